@@ -1,0 +1,69 @@
+#include "core/line_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cuewright {
+
+namespace {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = 3;
+}  // namespace
+
+LineInput::LineInput(Source source, std::size_t block_size)
+    : source_(std::move(source)), buffer_(std::max(block_size, kByteOrderMarkSize)) {}
+
+// Moves the unread bytes to the front and appends one block; false when the
+// source has nothing more.
+bool LineInput::fill() {
+    if (exhausted_) return false;
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == buffer_.size()) return true;
+    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) {
+        exhausted_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+void LineInput::skip_byte_order_mark() {
+    started_ = true;
+    while (end_ - pos_ < kByteOrderMarkSize && fill()) {
+    }
+    if (end_ - pos_ >= kByteOrderMarkSize &&
+        std::memcmp(buffer_.data() + pos_, kByteOrderMark, kByteOrderMarkSize) == 0)
+        pos_ += kByteOrderMarkSize;
+}
+
+bool LineInput::at_end() {
+    if (!started_) skip_byte_order_mark();
+    return pos_ == end_ && !fill();
+}
+
+std::string LineInput::read_line() {
+    if (!started_) skip_byte_order_mark();
+    ++lines_read_;
+    std::string line;
+    for (;;) {
+        if (pos_ == end_ && !fill()) return line;
+        const char* begin = buffer_.data() + pos_;
+        const char* stop = buffer_.data() + end_;
+        const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
+        line.append(begin, terminator);
+        pos_ += terminator - begin;
+        if (terminator == stop) continue;
+        ++pos_;
+        // A CR takes the LF right after it as part of the same terminator,
+        // even when the LF starts the next block.
+        if (*terminator == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+        return line;
+    }
+}
+
+}  // namespace cuewright

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cuewright {
+
+// Splits a byte stream into lines, reading it in large blocks. A line ends at
+// CR LF, at CR alone or at LF alone; the terminator is not part of the line and
+// the last line needs none. A UTF-8 byte order mark at the very start is
+// skipped. Bytes pass through unchanged otherwise.
+class LineInput {
+public:
+    // Fills `buffer` with up to `capacity` bytes and returns how many; 0 means
+    // the stream has ended. May throw to report a read error.
+    using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+    explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
+
+    // True once every byte has been consumed.
+    bool at_end();
+
+    // The next line without its terminator. Call only when at_end() is false.
+    std::string read_line();
+
+    // How many lines read_line() has returned, so messages can name a line.
+    std::size_t lines_read() const { return lines_read_; }
+
+private:
+    bool fill();
+    void skip_byte_order_mark();
+
+    Source source_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool exhausted_ = false;
+    bool started_ = false;
+    std::size_t lines_read_ = 0;
+};
+
+}  // namespace cuewright

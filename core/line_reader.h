@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/channels.h"
+#include "core/work_state.h"
+
+namespace cuewright {
+
+// Removes leading and trailing spaces (only U+0020; tabs stay).
+std::string_view Trim_Spaces(std::string_view text);
+
+// Moves to the next significant line of channel 1: Aux_Line takes the old
+// Cur_Line, Cur_Line the next line that is neither blank nor a comment,
+// trimmed. When channel 1 runs out first, At_End becomes true and Cur_Line
+// keeps the last line read (or its old value if none was read). Returns
+// whether a significant line was found; At_End may have been set by an
+// earlier call and so cannot tell.
+bool Next_Line(WorkState& state, Channels& channels);
+
+// Reads the next line of channel 2 that is neither empty nor begins with a
+// semicolon into Aux_Line, untrimmed. At the end of channel 2 Aux_Line keeps
+// the last line read, or its old value. Returns whether a line was found.
+bool Next_Time(WorkState& state, Channels& channels);
+
+// Is_Time := Cur_Line contains both ":" and " --> ".
+void Test_Time_Line(WorkState& state);
+
+// The index test: the whole line is a number: an optional sign, digits with
+// at most one decimal point, an optional exponent. "12", "-5", ".5", "1e3"
+// pass; "", "1,5", "1 2", "12a" and "&H10" do not.
+bool Is_Index_Line(std::string_view line);
+
+}  // namespace cuewright
