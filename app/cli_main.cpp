@@ -70,8 +70,16 @@ struct Invocation {
     std::vector<std::string> arguments;
 };
 
+// The folder as messages name it: absolute, without "." parts or a trailing
+// separator.
+std::filesystem::path working_folder(const std::filesystem::path& given) {
+    auto folder = std::filesystem::absolute(given).lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
+    return folder;
+}
+
 int run(const Invocation& call) {
-    const auto folder = std::filesystem::absolute(call.folder);
+    const auto folder = working_folder(call.folder);
     WorkState state;
     if (call.command == "format") {
         const auto result = format_command(state, folder);

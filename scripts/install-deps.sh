@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libgtest-dev
+  libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
   xvfb xauth imagemagick
 )

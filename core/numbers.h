@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cuewright {
+
+// The text and number conversions under the timecodes, the re-timing map and
+// the browser. None of them looks at the process locale: "." is the only
+// decimal point, read and written.
+
+// Reads the number at the start of a text. Spaces, tabs and line feeds are
+// skipped wherever they stand; then an optional sign, digits with at most one
+// ".", and an optional exponent ("E" or "e", a sign, digits). Reading stops at
+// the first character that does not fit, so "2,5" reads as 2 and "1E" as 1; a
+// text without a digit reads as 0. The result is the nearest double; a number
+// beyond the double range gives +-infinity, one too small gives 0 or a
+// subnormal.
+double Leading_Number(std::string_view text);
+
+// Writes a finite number by one of two patterns, with "-" before a negative
+// value (not before one that rounds to zero) and no grouping:
+//   "00"      rounded to a whole number, at least two digits: 7 -> "07";
+//   "00.000"  rounded to thousandths, at least two digits before the point
+//             and exactly three after it: 2.5 -> "02.500".
+// An exact halfway case rounds to the even neighbour.
+std::string Digit_Pattern(double value, std::string_view pattern);
+
+// The number text of the re-timing map: a finite value rounded to
+// `significant_digits` digits, trailing zeros and a bare point dropped, "0"
+// for zero; the exponent form where the decimal exponent is below -4 or at
+// least `significant_digits`: Number_Text(0.0000548243619959976, 15) is
+// "5.48243619959976E-05", Number_Text(12345678, 7) is "1.234568E+07".
+std::string Number_Text(double value, int significant_digits);
+
+}  // namespace cuewright

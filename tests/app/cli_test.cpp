@@ -1,0 +1,126 @@
+// Runs the built cuewright-cli on temporary folders.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `arguments` (already quoted for the shell) from the
+// folder `cwd`.
+Run cli(const std::filesystem::path& cwd, const std::string& arguments) {
+    TempFolder capture;
+    const std::string command = "cd '" + cwd.string() + "' && '" CUEWRIGHT_CLI "' " + arguments + " >'" +
+                                (capture / "out").string() + "' 2>'" + (capture / "err").string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(capture / "out"), read_file(capture / "err")};
+}
+
+const std::string kSrt =
+    "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne.\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo.\r\n";
+
+TEST(Cli, FormatIsQuietAndWorksInTheCurrentFolder) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
+TEST(Cli, DashCWorksInTheGivenFolderAndDashVSaysWhatWasDone) {
+    TempFolder folder, elsewhere;
+    write_file(folder / "subtitle.srt", kSrt);
+    const auto run = cli(elsewhere.path(), "-C '" + folder.path().string() + "' -v format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.dat"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "subtitle.dat"));
+
+    const auto build = cli(elsewhere.path(), "-v -C '" + folder.path().string() + "' build");
+    EXPECT_EQ(build.status, 0);
+    EXPECT_EQ(build.out, "build: 2 entries -> sous-titres.srt\n");
+}
+
+TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
+    TempFolder folder;
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Cannot open subtitle.srt in " + folder.path().string() +
+                           ": no such file. Put the subtitles to work on in that folder under this name.\n");
+}
+
+TEST(Cli, BuildsCountWarningGoesToStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.txt", "a\r\nb\r\n");
+    write_file(folder / "subtitle.dat", "00:00:01,000 --> 00:00:02,000\r\n");
+    const auto run = cli(folder.path(), "build");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "subtitle.txt has 2 text lines but subtitle.dat has 1 time line; 1 subtitle was written.\n");
+}
+
+TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
+    const auto plain = cli(folder.path(), "-v synchro");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "synchro: scale 1, offset 0\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
+
+    const auto mapped = cli(folder.path(), "-v synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000");
+    EXPECT_EQ(mapped.status, 0);
+    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+
+    // Texts are not trimmed or checked: the leading space shifts every field.
+    const auto shifted = cli(folder.path(), "synchro ' 00:00:10,000' 00:00:12,000 01:00:00,000 01:00:05,000");
+    EXPECT_EQ(shifted.status, 0);
+    EXPECT_NE(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+
+    const auto equal = cli(folder.path(), "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000");
+    EXPECT_EQ(equal.status, 1);
+    EXPECT_NE(equal.err.find("same file time"), std::string::npos) << equal.err;
+}
+
+TEST(Cli, UsageErrorsExitWithTwo) {
+    TempFolder folder;
+    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e",
+                                  "-C", "--bogus format"}) {
+        const auto run = cli(folder.path(), arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find("usage: cuewright-cli"), std::string::npos) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+    EXPECT_EQ(testing::list_folder(folder.path()), "");
+}
+
+TEST(Cli, HelpAndVersion) {
+    TempFolder folder;
+    const auto help = cli(folder.path(), "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt", "subtitle.dat",
+                             "sous-titres.srt", "titres-dur\xC3\xA9" "e.srt", "Example"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    const auto version = cli(folder.path(), "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("cuewright-cli ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace cuewright

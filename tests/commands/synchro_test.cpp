@@ -1,0 +1,156 @@
+#include "commands/synchro.h"
+
+#include <gtest/gtest.h>
+
+#include "commands/build.h"
+#include "commands/format.h"
+#include "core/failure.h"
+#include "core/file_names.h"
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::list_folder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+std::string crlf(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+const SyncTexts kIdentity{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+const SyncTexts kShift{"00:00:02,500", "00:00:00,000", "01:00:02,500", "01:00:00,000"};
+const SyncTexts kStretchAndShift{"00:00:10,000", "00:00:12,000", "01:00:00,000", "01:00:05,000"};
+
+std::string run_synchro(const TempFolder& folder, const std::string& input, const SyncTexts& texts) {
+    write_file(folder / kSousTitresSrt, input);
+    WorkState state;
+    synchro_command(state, folder.path(), texts);
+    return read_file(folder / kTitresDureeSrt);
+}
+
+TEST(Synchro, RetimesEveryEntryOfABuiltFile) {
+    TempFolder folder;
+    const std::string input = crlf({"1", "00:00:01,000 --> 00:00:02,500", "First line.", "", "2",
+                                    "00:00:03,000 --> 00:00:04,000", "Second line."});
+    EXPECT_EQ(run_synchro(folder, input, kShift),
+              crlf({"1", "00:00:03,500 --> 00:00:05,000", "First line.", "", "2", "00:00:05,500 --> 00:00:06,500",
+                    "Second line."}));
+    EXPECT_EQ(run_synchro(folder, input, kIdentity), input);
+    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\ntitres-dur\xC3\xA9" "e.srt\n");
+}
+
+TEST(Synchro, LeavesTheMapInTheWorkState) {
+    TempFolder folder;
+    write_file(folder / kSousTitresSrt, "");
+    WorkState state;
+    synchro_command(state, folder.path(), kStretchAndShift);
+    EXPECT_EQ(state.Scale_Text, "0.9991651");
+    EXPECT_EQ(state.Offset_Text, "-1.99008335000008");
+    EXPECT_EQ(read_file(folder / kTitresDureeSrt), "");
+}
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+class SynchroLayout : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SynchroLayout, CopiesSignificantLinesAndRetimesTimeLinesAfterIndexLines) {
+    TempFolder folder;
+    EXPECT_EQ(run_synchro(folder, GetParam().input, kShift), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, SynchroLayout,
+    ::testing::Values(
+        Case{"FirstIndexOtherThanOneGetsAnEmptyLineBefore", crlf({"5", "00:00:01,000 --> 00:00:02,000", "a"}),
+             crlf({"", "5", "00:00:03,500 --> 00:00:04,500", "a"})},
+        Case{"IndexOneInTheMiddleGetsNone",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "1", "00:00:03,000 --> 00:00:04,000", "b"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "1", "00:00:05,500 --> 00:00:06,500", "b"})},
+        Case{"IndexZeroOneGetsOne", crlf({"01", "00:00:01,000 --> 00:00:02,000", "a"}),
+             crlf({"", "01", "00:00:03,500 --> 00:00:04,500", "a"})},
+        Case{"BlankAndCommentLinesAreNotCopied",
+             crlf({"  ", "1", "", "00:00:01,000 --> 00:00:02,000", "; note", "  a  ", "", "", "b", "", "", "2",
+                   "00:00:03,000 --> 00:00:04,000", "c", "", ""}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "b", "", "2", "00:00:05,500 --> 00:00:06,500", "c"})},
+        Case{"AnIndexLineFollowedByTextLosesThatLine",
+             crlf({"1", "not a time", "kept", "00:00:01,000 --> 00:00:02,000"}),
+             crlf({"1", "kept", "00:00:01,000 --> 00:00:02,000"})},
+        Case{"ATimeLineNotAfterAnIndexLineIsText",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "00:00:07,000 --> 00:00:08,000"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "00:00:07,000 --> 00:00:08,000"})},
+        Case{"TheLineAfterARetimedLineIsCopiedWhateverItIs",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "2", "text"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "2", "text"})},
+        Case{"ALaterNumericTextLineIsAnIndexLine",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "In", "1984", "the end", "7",
+                   "00:00:09,000 --> 00:00:10,000", "x"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "In", "", "1984", "", "7", "00:00:11,500 --> 00:00:12,500",
+                   "x"})},
+        Case{"CoordinatesAfterTheEndTimeAreDropped", crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
+        Case{"InputEndingInBlankLinesGrowsNoEmptyLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", ""}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
+        Case{"InputEndingOnARetimedLineWritesItOnce", crlf({"1", "00:00:01,000 --> 00:00:02,000", ";c"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500"})},
+        Case{"InputEndingOnAnIndexLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "", "2"})},
+        Case{"EmptyInputGivesAnEmptyFile", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each failure leaves an earlier output exactly as it was, and no temporary file.
+TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
+    struct Case {
+        const char* name;
+        const char* input;  // nullptr: no sous-titres.srt
+        SyncTexts texts;
+        std::string message_start;
+    };
+    const Case cases[] = {
+        {"missing input", nullptr, kIdentity, "Cannot open sous-titres.srt in "},
+        {"equal file times", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+         {"00:00:01,000", "00:00:05,000", "00:00:09,000", "00:00:05,000"},
+         "The two sync points have the same file time (00:00:05,000)"},
+        {"overflow in a sync text", "", {"00:00:00,000", "00:00:00,000", "00:00:1E+39", "01:00:00,000"},
+         "The real time of the second sync point is out of range: 00:00:1E+39"},
+        {"overflow in the middle of the file",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:1E+39 --> 00:00:02,000\r\nb\r\n", kShift,
+         "Cannot re-time line 6 of sous-titres.srt in "},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        if (c.input) write_file(folder / kSousTitresSrt, c.input);
+        write_file(folder / kTitresDureeSrt, "earlier work\r\n");
+        const auto before = list_folder(folder.path());
+        WorkState state;
+        try {
+            synchro_command(state, folder.path(), c.texts);
+            ADD_FAILURE() << c.name << ": expected a failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()).rfind(c.message_start, 0), 0u) << c.name << ": " << failure.what();
+        }
+        EXPECT_EQ(read_file(folder / kTitresDureeSrt), "earlier work\r\n") << c.name;
+        EXPECT_EQ(list_folder(folder.path()), before) << c.name;
+    }
+}
+
+TEST(Synchro, FormatBuildSynchroStretchAndShift) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, read_file(CUEWRIGHT_TEST_DATA "/retime.srt"));
+    WorkState state;
+    format_command(state, folder.path());
+    build_command(state, folder.path());
+    synchro_command(state, folder.path(), kStretchAndShift);
+    EXPECT_EQ(read_file(folder / kTitresDureeSrt), read_file(CUEWRIGHT_TEST_DATA "/retime-synchro.srt"));
+}
+
+}  // namespace
+}  // namespace cuewright

@@ -1,0 +1,101 @@
+#include "ui/browser.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+
+#include "core/line_reader.h"
+#include "core/numbers.h"
+#include "core/timecode.h"
+#include "ui/file_text.h"
+
+namespace cuewright {
+
+namespace {
+
+// The choices keep no index of their own: they read back what the label shows.
+double shown_index(const QLabel& label) {
+    return Leading_Number(label.text().toStdString());
+}
+
+}  // namespace
+
+Browser::Browser(const WorkState& state, const WindowControls& controls, Feedback& feedback)
+    : state_(state), controls_(controls), feedback_(feedback) {}
+
+int Browser::count() const {
+    return static_cast<int>(std::min<std::size_t>(state_.Time_Table.size(), INT_MAX));
+}
+
+bool Browser::has_entry(int number) const {
+    return number >= 1 && number <= count();
+}
+
+QString Browser::entry_caption(int number) const {
+    return QString::number(number) + QStringLiteral(" - ") +
+           file_text(Trim_Spaces(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
+}
+
+QString Browser::start_timecode(int number) const {
+    return file_text(Split_Times(state_.Time_Table[static_cast<std::size_t>(number) - 1]).start);
+}
+
+void Browser::show_browsed() {
+    const int v = controls_.scroll->value();
+    if (has_entry(v)) {
+        controls_.subtxt->setText(entry_caption(v));
+    } else if (count() == 0 && v != 0) {
+        controls_.scroll->setValue(0);  // changes the value again, which clears the label
+    } else {
+        controls_.subtxt->clear();
+    }
+}
+
+void Browser::take_start() {
+    const int v = controls_.scroll->value();
+    if (!(shown_index(*controls_.label5) > v) || !has_entry(v)) {
+        feedback_.beep();
+        return;
+    }
+    const QString start = start_timecode(v);
+    controls_.label4->setText(QString::number(v));
+    controls_.start_file->setText(start);
+    controls_.start_real->setText(start);
+}
+
+void Browser::take_end() {
+    const int v = controls_.scroll->value();
+    if (!(shown_index(*controls_.label4) < v) || !has_entry(v)) {
+        feedback_.beep();
+        return;
+    }
+    const QString start = start_timecode(v);
+    controls_.label5->setText(QString::number(v));
+    controls_.end_file->setText(start);
+    controls_.end_real->setText(start);
+}
+
+void Browser::set_up() {
+    QScrollBar& scroll = *controls_.scroll;
+    const int n = count();
+    if (n == 0) {
+        // A run that found no subtitle leaves nothing to browse or to choose.
+        scroll.setRange(0, 0);
+        controls_.subtxt->clear();
+        take_end();
+        take_start();
+        return;
+    }
+    scroll.setMinimum(1);
+    scroll.setMaximum(n);
+    scroll.setValue(1);
+    controls_.subtxt->setText(entry_caption(1));
+    scroll.setValue(n);
+    take_end();
+    scroll.setValue(1);
+    take_start();
+}
+
+}  // namespace cuewright

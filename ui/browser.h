@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include "core/work_state.h"
+#include "ui/feedback.h"
+#include "ui/window_controls.h"
+
+namespace cuewright {
+
+// Leafs through the subtitles of the last Format run and takes two of them
+// as sync points. Reads only the two tables, never a file; the Start and End
+// indices live only in the captions of Label4 and Label5.
+class Browser {
+public:
+    Browser(const WorkState& state, const WindowControls& controls, Feedback& feedback);
+
+    // On every change of the scroll bar's value: "v - text" of subtitle v.
+    // Without tables the scroll bar is held at 0 and the label stays empty.
+    void show_browsed();
+
+    // "Start": subtitle v becomes the first sync point, if it lies before the
+    // End index; otherwise a beep and nothing else.
+    void take_start();
+
+    // "End": subtitle v becomes the second sync point, if it lies after the
+    // Start index; otherwise a beep and nothing else.
+    void take_end();
+
+    // After every Format run: the range becomes 1 to n, the label shows
+    // subtitle 1, and the last and then the first subtitle are taken as
+    // second and first sync point through the guards of the two choices.
+    void set_up();
+
+private:
+    int count() const;
+    bool has_entry(int number) const;
+    QString entry_caption(int number) const;
+    QString start_timecode(int number) const;
+
+    const WorkState& state_;
+    const WindowControls& controls_;
+    Feedback& feedback_;
+};
+
+}  // namespace cuewright

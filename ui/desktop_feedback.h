@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/feedback.h"
+
+namespace cuewright {
+
+// The program's feedback: the system beep and standard message boxes over
+// the window, each closed by Return.
+class DesktopFeedback : public Feedback {
+public:
+    void beep() override;
+    void command_failed(QWidget* window, const QString& command, const QString& message) override;
+    void command_warned(QWidget* window, const QString& command, const QString& message) override;
+};
+
+}  // namespace cuewright

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace cuewright {
+
+// What the window tells the user besides its controls: the system beep of a
+// refused choice and the messages of a command. Injected, so the program
+// sounds and shows them while the tests count and read them.
+class Feedback {
+public:
+    virtual ~Feedback() = default;
+
+    virtual void beep() = 0;
+
+    // `command` ("Format", "Build", "Synchro") stopped before its end;
+    // `message` names what failed, where, and what to do.
+    virtual void command_failed(QWidget* window, const QString& command, const QString& message) = 0;
+
+    // `command` ran to its end but has something to say (Build's line counts).
+    virtual void command_warned(QWidget* window, const QString& command, const QString& message) = 0;
+};
+
+}  // namespace cuewright

@@ -1,0 +1,92 @@
+#include "ui/main_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "commands/build.h"
+#include "commands/format.h"
+#include "commands/synchro.h"
+#include "core/failure.h"
+
+namespace cuewright {
+
+MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
+    : feedback_(feedback),
+      folder_(std::move(folder)),
+      controls_(create_controls(*this)),
+      browser_(state_, controls_, feedback) {
+    setObjectName(QStringLiteral("Subtitle"));
+    setWindowTitle(QStringLiteral("Cuewright"));
+
+    connect(controls_.formatage, &QPushButton::clicked, this, [this] { format_clicked(); });
+    connect(controls_.construire, &QPushButton::clicked, this, [this] { build_clicked(); });
+    connect(controls_.duree, &QPushButton::clicked, this, [this] { synchro_clicked(); });
+    connect(controls_.reinitialise, &QPushButton::clicked, this, [this] { reset(); });
+    connect(controls_.command1, &QPushButton::clicked, this, [this] { browser_.take_start(); });
+    connect(controls_.command2, &QPushButton::clicked, this, [this] { browser_.take_end(); });
+    connect(controls_.scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
+}
+
+std::filesystem::path MainWindow::current_folder() {
+    return std::filesystem::current_path();
+}
+
+bool MainWindow::run_command(QPushButton* go, const QString& name,
+                             const std::function<void(const std::filesystem::path&)>& command) {
+    try {
+        command(folder_());
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, QString::fromStdString(failure.what()));
+        return false;
+    }
+    go->setText(QString::fromLatin1(kDoneCaption));
+    return true;
+}
+
+void MainWindow::format_clicked() {
+    if (run_command(controls_.formatage, QStringLiteral("Format"),
+                    [this](const auto& folder) { format_command(state_, folder); })) {
+        browser_.set_up();
+    }
+}
+
+void MainWindow::build_clicked() {
+    BuildResult result;
+    if (run_command(controls_.construire, QStringLiteral("Build"),
+                    [&](const auto& folder) { result = build_command(state_, folder); }) &&
+        !result.warning.empty()) {
+        feedback_.command_warned(this, QStringLiteral("Build"), QString::fromStdString(result.warning));
+    }
+}
+
+void MainWindow::synchro_clicked() {
+    // The boxes as they stand, untrimmed and unchecked: the re-timing reads them.
+    const SyncTexts texts{controls_.start_real->text().toStdString(),
+                          controls_.start_file->text().toStdString(),
+                          controls_.end_real->text().toStdString(),
+                          controls_.end_file->text().toStdString()};
+    run_command(controls_.duree, QStringLiteral("Synchro"),
+                [&](const auto& folder) { synchro_command(state_, folder, texts); });
+}
+
+// Back to a clean start between files. The tables, the browser and the two
+// index labels stay: the guards go on reading the earlier choices.
+void MainWindow::reset() {
+    state_.At_End = false;
+    state_.Is_Time = false;
+    state_.Cur_Line.clear();
+    state_.Aux_Line.clear();
+    state_.Sub_Text.clear();
+    controls_.formatage->setText(QString::fromLatin1(kGoCaption));
+    controls_.construire->setText(QString::fromLatin1(kGoCaption));
+    controls_.duree->setText(QString::fromLatin1(kGoCaption));
+    state_.Offset_Text = "0";
+    state_.Scale_Text = "1";
+    controls_.start_real->setText(QString::fromLatin1(kStartTime));
+    controls_.start_file->setText(QString::fromLatin1(kStartTime));
+    controls_.end_real->setText(QString::fromLatin1(kEndTime));
+    controls_.end_file->setText(QString::fromLatin1(kEndTime));
+}
+
+}  // namespace cuewright

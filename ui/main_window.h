@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "core/work_state.h"
+#include "ui/browser.h"
+#include "ui/feedback.h"
+#include "ui/window_controls.h"
+
+class QPushButton;
+
+namespace cuewright {
+
+// The window "Subtitle": it owns the work state for the life of the process,
+// runs a command on each "Go" and the reset on "Reinit.", and hands the
+// scroll bar and the Start and End buttons to the browser.
+class MainWindow : public QWidget {
+public:
+    // Where the commands find their files, asked at every click.
+    using FolderSource = std::function<std::filesystem::path()>;
+
+    explicit MainWindow(Feedback& feedback, FolderSource folder = current_folder);
+
+    const WorkState& state() const { return state_; }
+
+private:
+    static std::filesystem::path current_folder();
+
+    void format_clicked();
+    void build_clicked();
+    void synchro_clicked();
+    void reset();
+
+    // Runs `command` on the working folder; only when it ran to its end does
+    // `go` read "OK". A failure is shown and the window goes on.
+    bool run_command(QPushButton* go, const QString& name,
+                     const std::function<void(const std::filesystem::path&)>& command);
+
+    WorkState state_;
+    Feedback& feedback_;
+    FolderSource folder_;
+    WindowControls controls_;
+    Browser browser_;
+};
+
+}  // namespace cuewright
