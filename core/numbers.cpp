@@ -5,9 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <optional>
 #include <system_error>
 
 namespace cuewright {
@@ -21,31 +19,28 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // adding a text length to it cannot overflow.
 constexpr long long kExponentCeiling = 1'000'000'000'000'000LL;
 
-// What scan_number found; `magnitude` tells an overflow from an underflow
-// when std::from_chars finds the number out of range.
+// The number at the start of a text, rewritten in the form std::from_chars
+// reads: blanks and a "+" sign left out, an exponent without digits dropped.
 struct NumberScan {
-    std::size_t length = 0;
-    bool negative = false;
+    std::string chars;
     bool has_digit = false;
-    // Decimal exponent of the first non-zero digit, exponent part included.
+    // Decimal exponent of the first non-zero digit, exponent part included;
+    // tells an overflow from an underflow when std::from_chars finds the
+    // number out of range.
     long long magnitude = 0;
 };
 
-// Copies the number at the start of `text` into `out`, which has room for
-// text.size() characters, in the form std::from_chars takes: blanks and a
-// "+" sign left out, an exponent without digits dropped.
-NumberScan scan_number(std::string_view text, char* out) {
+NumberScan scan_number(std::string_view text) {
     NumberScan number;
+    std::string& out = number.chars;
     std::size_t i = 0;
-    std::size_t n = 0;
     const auto skip_blanks = [&] {
         while (i < text.size() && is_blank(text[i])) ++i;
     };
 
     skip_blanks();
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        number.negative = text[i] == '-';
-        if (number.negative) out[n++] = '-';
+        if (text[i] == '-') out += '-';
         ++i;
     }
     bool seen_point = false;
@@ -64,31 +59,30 @@ NumberScan scan_number(std::string_view text, char* out) {
         } else {
             break;
         }
-        out[n++] = c;
+        out += c;
     }
-    number.length = n;
     if (!number.has_digit) return number;
     number.magnitude = integer_digits > 0 ? integer_digits - 1 : -fraction_zeros - 1;
 
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        out[n++] = 'e';
+        std::string exponent_chars = "e";
         ++i;
         skip_blanks();
         bool exponent_negative = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             exponent_negative = text[i] == '-';
-            out[n++] = text[i];
+            exponent_chars += text[i];
             ++i;
         }
         long long exponent = 0;
         bool has_exponent_digit = false;
         for (skip_blanks(); i < text.size() && is_digit(text[i]); ++i, skip_blanks()) {
             has_exponent_digit = true;
-            out[n++] = text[i];
+            exponent_chars += text[i];
             exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCeiling);
         }
         if (has_exponent_digit) {
-            number.length = n;
+            out += exponent_chars;
             number.magnitude += exponent_negative ? -exponent : exponent;
         }
     }
@@ -98,70 +92,32 @@ NumberScan scan_number(std::string_view text, char* out) {
 }  // namespace
 
 double Leading_Number(std::string_view text) {
-    // A short text, as every timecode field is, is scanned without allocating.
-    std::array<char, 32> short_buffer;
-    std::string long_buffer;
-    char* chars = short_buffer.data();
-    if (text.size() > short_buffer.size()) {
-        long_buffer.resize(text.size());
-        chars = long_buffer.data();
-    }
-    const NumberScan number = scan_number(text, chars);
+    const NumberScan number = scan_number(text);
     if (!number.has_digit) return 0.0;
-
+    const char* const first = number.chars.data();
+    const char* const last = first + number.chars.size();
     double value = 0.0;
-    const auto [end, error] = std::from_chars(chars, chars + number.length, value);
+    const auto [end, error] = std::from_chars(first, last, value);
     if (error == std::errc::result_out_of_range) {
         // Out of range is either far above 1 or far below it.
         value = number.magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        return number.negative ? -value : value;
+        return number.chars.front() == '-' ? -value : value;
     }
-    assert(error == std::errc() && end == chars + number.length);
+    assert(error == std::errc() && end == last);
     return value;
 }
 
 namespace {
 
-// The count of units of 10^-decimals nearest to a (a >= 0), where a double
-// product tells it beyond doubt: the scaled fraction is within 2^-43 of its
-// exact value, so only a value within 2^-40 of a tie, or one too large for
-// the count, is left to the exact but slower std::to_chars.
-std::optional<std::uint64_t> nearest_units(double a, int decimals) {
-    if (!(a < 1e15)) return std::nullopt;
-    const std::uint64_t scale = decimals == 0 ? 1 : 1000;
-    const double whole = std::floor(a);
-    const double scaled = (a - whole) * static_cast<double>(scale);
-    const double below = std::floor(scaled);
-    const double excess = scaled - below;
-    if (std::fabs(excess - 0.5) < 0x1p-40) return std::nullopt;
-    return static_cast<std::uint64_t>(whole) * scale + static_cast<std::uint64_t>(below) +
-           (excess > 0.5 ? 1 : 0);
-}
-
-// The digits of a >= 0 rounded to `decimals` places, with "." before them.
+// The digits of a >= 0 rounded to `decimals` places, with "." before the
+// decimals; an exact halfway case goes to the even neighbour.
 std::string fixed_digits(double a, int decimals) {
     // Room for the greatest double written out in full, with three decimals.
     std::array<char, std::numeric_limits<double>::max_exponent10 + 8> buffer;
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
-    std::to_chars_result result;
-    if (const auto units = nearest_units(a, decimals)) {
-        if (decimals == 0) {
-            result = std::to_chars(first, last, *units);
-        } else {
-            result = std::to_chars(first, last, *units / 1000);
-            const unsigned thousandths = static_cast<unsigned>(*units % 1000);
-            result.ptr[0] = '.';
-            result.ptr[1] = static_cast<char>('0' + thousandths / 100);
-            result.ptr[2] = static_cast<char>('0' + thousandths / 10 % 10);
-            result.ptr[3] = static_cast<char>('0' + thousandths % 10);
-            result.ptr += 4;
-        }
-    } else {
-        result = std::to_chars(first, last, a, std::chars_format::fixed, decimals);
-    }
-    assert(result.ec == std::errc());
-    return std::string(first, result.ptr);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), a,
+                                            std::chars_format::fixed, decimals);
+    assert(error == std::errc());
+    return std::string(buffer.data(), end);
 }
 
 }  // namespace

@@ -1,4 +1,21 @@
 #!/usr/bin/env bash
-# Opens the window on a fresh copy of the sample folder.
-echo "The window is not built yet; use build/cuewright-cli for now."
-exit 0
+# Opens the window on a fresh copy of the sample folder, so the first Format
+# click has a subtitle.srt to work on and nothing in the tree is overwritten.
+set -euo pipefail
+
+build_dir=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(cd "$build_dir" && pwd)/cuewright
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run-window: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "run-window: run 'make run' from a desktop session, or under a virtual display:" >&2
+  echo "run-window:   xvfb-run -s '-screen 0 800x600x24' make run" >&2
+  exit 1
+fi
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/cuewright-run.XXXXXX")
+cp -R "$root/examples/." "$folder/"
+echo "run-window: working folder $folder"
+cd "$folder"
+exec "$program"

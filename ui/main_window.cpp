@@ -8,6 +8,7 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/failure.h"
+#include "ui/file_text.h"
 
 namespace cuewright {
 
@@ -37,7 +38,8 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
     try {
         command(folder_());
     } catch (const Failure& failure) {
-        feedback_.command_failed(this, name, QString::fromStdString(failure.what()));
+        // The message may quote a line of a file, in the file's own encoding.
+        feedback_.command_failed(this, name, file_text(failure.what()));
         return false;
     }
     go->setText(QString::fromLatin1(kDoneCaption));
@@ -56,7 +58,7 @@ void MainWindow::build_clicked() {
     if (run_command(controls_.construire, QStringLiteral("Build"),
                     [&](const auto& folder) { result = build_command(state_, folder); }) &&
         !result.warning.empty()) {
-        feedback_.command_warned(this, QStringLiteral("Build"), QString::fromStdString(result.warning));
+        feedback_.command_warned(this, QStringLiteral("Build"), file_text(result.warning));
     }
 }
 
@@ -73,6 +75,7 @@ void MainWindow::synchro_clicked() {
 // Back to a clean start between files. The tables, the browser and the two
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
+    using namespace std::string_literals;
     state_.At_End = false;
     state_.Is_Time = false;
     state_.Cur_Line.clear();
@@ -81,8 +84,9 @@ void MainWindow::reset() {
     controls_.formatage->setText(QString::fromLatin1(kGoCaption));
     controls_.construire->setText(QString::fromLatin1(kGoCaption));
     controls_.duree->setText(QString::fromLatin1(kGoCaption));
-    state_.Offset_Text = "0";
-    state_.Scale_Text = "1";
+    // Assigned as strings: g++ 12 warns wrongly on assigning these literals.
+    state_.Offset_Text = "0"s;
+    state_.Scale_Text = "1"s;
     controls_.start_real->setText(QString::fromLatin1(kStartTime));
     controls_.start_file->setText(QString::fromLatin1(kStartTime));
     controls_.end_real->setText(QString::fromLatin1(kEndTime));

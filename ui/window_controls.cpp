@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "ui/fixed_thumb_style.h"
+
 namespace cuewright {
 
 namespace {
@@ -85,6 +87,9 @@ WindowControls create_controls(QWidget& window) {
     c.scroll->setFocusPolicy(Qt::StrongFocus);
     // A drag changes the value once, when the thumb is let go.
     c.scroll->setTracking(false);
+    auto* thumb_style = new FixedThumbStyle;
+    thumb_style->setParent(c.scroll);
+    c.scroll->setStyle(thumb_style);
 
     c.command1 = button(window, QStringLiteral("Command1"), "Start", {128, 80, 33, 17});
     c.command2 = button(window, QStringLiteral("Command2"), "End", {128, 112, 33, 17});

@@ -82,9 +82,7 @@ TEST(Build, NumbersRunOnWithoutGapsPastTheShortRange) {
     std::string txt, dat;
     constexpr int kCount = 32770;
     for (int i = 1; i <= kCount; ++i) {
-        txt += 't';  // built piecewise: g++ 12 warns falsely on "t" + std::to_string(i)
-        txt += std::to_string(i);
-        txt += "\r\n";
+        txt += "t" + std::to_string(i) + "\r\n";
         dat += "00:00:01,000 --> 00:00:02,000\r\n";
     }
     const auto built = run_build(folder, txt, dat);

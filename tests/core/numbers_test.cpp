@@ -99,6 +99,14 @@ TEST(DigitPattern, WritesAtLeastTwoWholeDigitsAndExactlyThreeDecimals) {
         {-1.5, "00.000", "-01.500"},
         {-0.0, "00.000", "00.000"},
         {-0.0001, "00.000", "00.000"},  // rounds to zero: no sign
+        // Just beside a halfway case the nearer neighbour wins.
+        {std::nextafter(2.5, 3.0), "00", "03"},
+        {std::nextafter(2.5, 2.0), "00", "02"},
+        {std::nextafter(2.0625, 3.0), "00.000", "02.063"},
+        {std::nextafter(2.0625, 2.0), "00.000", "02.062"},
+        {123456789012345.678, "00.000", "123456789012345.672"},  // the double's exact value
+        {1e15 + 0.5, "00.000", "1000000000000000.500"},
+        {1e20, "00", "100000000000000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value) + ", pattern " + c.pattern);

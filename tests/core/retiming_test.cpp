@@ -144,7 +144,7 @@ TEST(CalcSync, ReportsWhatFailedAndLeavesTheMapAsItWas) {
             calc_sync(state, c.boxes);
             ADD_FAILURE() << "no failure";
         } catch (const Failure& failure) {
-            EXPECT_EQ(std::string(failure.what()), c.message);
+            EXPECT_STREQ(failure.what(), c.message.c_str());
         }
         EXPECT_EQ(state.Scale_Text, "1");
         EXPECT_EQ(state.Offset_Text, "0");

@@ -1,0 +1,243 @@
+// The subtitle browser: showing a subtitle, Start and End under their
+// guards, and the set-up that ends every Format.
+
+#include <QStyleOptionSlider>
+
+#include "window_harness.h"
+
+using namespace cuewright::testing;
+
+namespace {
+
+QString start_text(int i) { return QString::fromStdString(start_of(i)); }
+
+// Start index 4 and End index 9 on a file of 12 subtitles.
+void choose_4_and_9(const Harness& h) {
+    h.format(subtitle_file(12));
+    h.browse_to(9);
+    h.button("Command2")->click();
+    h.browse_to(4);
+    h.button("Command1")->click();
+    QCOMPARE(h.caption("Label4"), QString("4"));
+    QCOMPARE(h.caption("Label5"), QString("9"));
+}
+
+}  // namespace
+
+class BrowserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setUpAfterFormat_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("label4");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("three subtitles") << 3 << "1" << start_text(1) << 0;
+        // The Start choice needs an End index above 1: refused, with a beep.
+        QTest::newRow("one subtitle") << 1 << "" << "00:00:00,000" << 1;
+    }
+    void setUpAfterFormat() {
+        QFETCH(int, n);
+        QFETCH(QString, label4);
+        QFETCH(QString, start);
+        QFETCH(int, beeps);
+        Harness h;
+        h.format(subtitle_file(n));
+        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
+        QCOMPARE(h.scroll()->minimum(), 1);
+        QCOMPARE(h.scroll()->maximum(), n);
+        QCOMPARE(h.scroll()->value(), 1);
+        QCOMPARE(h.caption("Label5"), QString::number(n));
+        QCOMPARE(h.text("End_File"), start_text(n));
+        QCOMPARE(h.text("End_Real"), start_text(n));
+        QCOMPARE(h.caption("Label4"), label4);
+        QCOMPARE(h.text("Start_File"), start);
+        QCOMPARE(h.text("Start_Real"), start);
+        QCOMPARE(h.feedback.beeps, beeps);
+    }
+
+    void steps_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("arrow step") << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("large step") << 1 << int(Qt::Key_PageDown) << 101;
+        QTest::newRow("large step stops at n") << 200 << int(Qt::Key_PageDown) << 250;
+        QTest::newRow("arrow step stops at 1") << 1 << int(Qt::Key_Up) << 1;
+    }
+    void steps() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Harness h;
+        h.format(subtitle_file(250));
+        h.browse_to(from);
+        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(from));
+        QTest::keyClick(h.scroll(), Qt::Key(key));
+        QCOMPARE(h.scroll()->value(), to);
+        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(to));
+    }
+
+    // While the thumb is dragged nothing is shown; letting go shows once.
+    void dragCountsWhenItEnds() {
+        Harness h;
+        h.format(subtitle_file(250));
+        QScrollBar* scroll = h.scroll();
+        QStyleOptionSlider option;
+        option.initFrom(scroll);
+        option.orientation = Qt::Vertical;
+        option.minimum = scroll->minimum();
+        option.maximum = scroll->maximum();
+        option.sliderPosition = option.sliderValue = scroll->value();
+        option.singleStep = scroll->singleStep();
+        option.pageStep = scroll->pageStep();
+        const QPoint thumb = scroll->style()
+                                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroll)
+                                 .center();
+        QSignalSpy changes(scroll, &QScrollBar::valueChanged);
+
+        QTest::mousePress(scroll, Qt::LeftButton, {}, thumb);
+        for (int dy = 10; dy <= 30; dy += 10) {
+            QMouseEvent move(QEvent::MouseMove, thumb + QPoint(0, dy), scroll->mapToGlobal(thumb + QPoint(0, dy)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(scroll, &move);
+        }
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
+
+        QTest::mouseRelease(scroll, Qt::LeftButton, {}, thumb + QPoint(0, 30));
+        QCOMPARE(changes.count(), 1);
+        const int v = scroll->value();
+        QVERIFY(v > 1);
+        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(v));
+    }
+
+    void guards_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("v");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Start on 9") << "Command1" << 9 << false;
+        QTest::newRow("Start on 12") << "Command1" << 12 << false;
+        QTest::newRow("Start on 6") << "Command1" << 6 << true;
+        QTest::newRow("End on 4") << "Command2" << 4 << false;
+        QTest::newRow("End on 2") << "Command2" << 2 << false;
+        QTest::newRow("End on 5") << "Command2" << 5 << true;
+    }
+    void guards() {
+        QFETCH(QString, button);
+        QFETCH(int, v);
+        QFETCH(bool, taken);
+        Harness h;
+        choose_4_and_9(h);
+        const int beeps = h.feedback.beeps;
+        const bool start = button == "Command1";
+        const QString index = start ? "Label4" : "Label5";
+        const QString file_box = start ? "Start_File" : "End_File";
+        const QString real_box = start ? "Start_Real" : "End_Real";
+        const QString before = h.text(file_box);
+
+        h.browse_to(v);
+        h.button(button)->click();
+
+        QCOMPARE(h.feedback.beeps, beeps + (taken ? 0 : 1));
+        QCOMPARE(h.caption(index), taken ? QString::number(v) : QString(start ? "4" : "9"));
+        QCOMPARE(h.text(file_box), taken ? start_text(v) : before);
+        QCOMPARE(h.text(real_box), taken ? start_text(v) : before);
+        QCOMPARE(h.caption(start ? "Label5" : "Label4"), QString(start ? "9" : "4"));
+    }
+
+    void nothingToBrowseBeforeFormat() {
+        Harness h;
+        h.button("Command1")->click();
+        h.button("Command2")->click();
+        QCOMPARE(h.feedback.beeps, 2);
+        QScrollBar* scroll = h.scroll();
+        QTest::keyClick(scroll, Qt::Key_Down);
+        QTest::keyClick(scroll, Qt::Key_PageDown);
+        scroll->setValue(500);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(h.caption("subtxt"), QString());
+        QCOMPARE(h.caption("Label4"), QString());
+        QCOMPARE(h.caption("Label5"), QString());
+        QCOMPARE(h.text("Start_Real"), QString("00:00:00,000"));
+        QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
+    }
+
+    // The indices still read 1 and 3, yet no choice can be taken: there is
+    // no subtitle to take.
+    void nothingToBrowseAfterFormatFoundNone() {
+        Harness h;
+        h.format(subtitle_file(3));
+        h.button(kReinit)->click();
+        h.format("No subtitle in here.\r\n");
+        QCOMPARE(h.feedback.beeps, 2);
+        QCOMPARE(h.scroll()->value(), 0);
+        QCOMPARE(h.scroll()->maximum(), 0);
+        QCOMPARE(h.caption("subtxt"), QString());
+        h.button("Command1")->click();
+        h.button("Command2")->click();
+        QCOMPARE(h.feedback.beeps, 4);
+        QCOMPARE(h.caption("Label4"), QString("1"));
+        QCOMPARE(h.caption("Label5"), QString("3"));
+        QCOMPARE(h.text("Start_File"), QString("00:00:00,000"));
+        QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
+    }
+
+    void resetThenShorterFile() {
+        Harness h;
+        h.format(subtitle_file(10));
+        h.browse_to(7);
+        h.button("Command1")->click();
+        QCOMPARE(h.caption("Label4"), QString("7"));
+        h.button(kReinit)->click();
+
+        h.format(subtitle_file(5));
+        QCOMPARE(h.feedback.beeps, 1);  // End on 5 while Start is 7
+        QCOMPARE(h.caption("Label5"), QString("10"));
+        QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
+        QCOMPARE(h.text("End_Real"), QString("01:00:00,000"));
+        QCOMPARE(h.caption("Label4"), QString("1"));
+        QCOMPARE(h.text("Start_File"), start_text(1));
+        QCOMPARE(h.text("Start_Real"), start_text(1));
+        QCOMPARE(h.scroll()->maximum(), 5);
+        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
+    }
+
+    // A file that ends right after a time line leaves that subtitle's text empty.
+    void emptyTextShowsNumberAndDash() {
+        Harness h;
+        h.format(subtitle_file(2) + "3\r\n" + time_line_of(3) + "\r\n");
+        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{3});
+        h.browse_to(3);
+        QCOMPARE(h.caption("subtxt"), QString("3 - "));
+    }
+
+    // The start timecode is the first twelve characters, spaces included.
+    void oneDigitHourTimeLine() {
+        Harness h;
+        h.format(subtitle_file({{"1:02:03,456 --> 1:02:05,000", "Early"}, {time_line_of(2), "Late"}}));
+        QCOMPARE(h.text("Start_File"), QString("1:02:03,456 "));
+        QCOMPARE(h.text("Start_Real"), QString("1:02:03,456 "));
+        QCOMPARE(h.caption("Label4"), QString("1"));
+    }
+
+    void labelReadsBothEncodings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC") << QString::fromUtf8("1 - Café crème €");
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 cr\xE8me \x80") << QString::fromUtf8("1 - Café crème €");
+        QTest::newRow("tags shown as typed") << QByteArray("<i>Hello</i> & bye") << QString("1 - <i>Hello</i> & bye");
+    }
+    void labelReadsBothEncodings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        Harness h;
+        h.format(subtitle_file({{time_line_of(1), bytes.toStdString()}}));
+        QCOMPARE(h.caption("subtxt"), shown);
+        QCOMPARE(h.read("subtitle.txt"), bytes.toStdString() + "\r\n");  // the file keeps its bytes
+    }
+};
+
+QTEST_MAIN(BrowserTest)
+#include "browser_test.moc"

@@ -1,0 +1,279 @@
+// The window's layout, its three "Go" buttons and the reset.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include "core/file_names.h"
+#include "window_harness.h"
+
+using namespace cuewright::testing;
+
+namespace {
+
+// Inputs of all three commands, so each button can run alone.
+const std::string kTexts = "First line.\r\nSecond line.\r\n";
+const std::string kTimes = "00:00:01,000 --> 00:00:02,500\r\n00:00:03,000 --> 00:00:04,000\r\n";
+const std::string kBuilt =
+    "1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n\r\n"
+    "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond line.\r\n";
+
+void write_all_inputs(const Harness& h) {
+    h.write(cuewright::kSubtitleSrt, subtitle_file(3));
+    h.write(cuewright::kSubtitleTxt, kTexts);
+    h.write(cuewright::kSubtitleDat, kTimes);
+    h.write(cuewright::kSousTitresSrt, kBuilt);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startLayout_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Formatage") << "QPushButton" << QRect(8, 24, 65, 25) << "Go";
+        QTest::newRow("Label1") << "QLabel" << QRect(24, 8, 32, 13) << "Format";
+        QTest::newRow("Construire") << "QPushButton" << QRect(112, 24, 65, 25) << "Go";
+        QTest::newRow("Label2") << "QLabel" << QRect(128, 8, 23, 13) << "Build";
+        QTest::newRow(kDuree.toUtf8().constData()) << "QPushButton" << QRect(216, 24, 65, 25) << "Go";
+        QTest::newRow("Label3") << "QLabel" << QRect(232, 8, 39, 13) << "Synchro";
+        QTest::newRow(kReinit.toUtf8().constData()) << "QPushButton" << QRect(240, 168, 41, 17) << "Reinit.";
+        QTest::newRow("Label6") << "QLabel" << QRect(64, 64, 22, 13) << "Real";
+        QTest::newRow("Label7") << "QLabel" << QRect(232, 64, 16, 13) << "File";
+        QTest::newRow("Start_Real") << "QLineEdit" << QRect(40, 80, 73, 19) << "00:00:00,000";
+        QTest::newRow("Start_File") << "QLineEdit" << QRect(208, 80, 73, 19) << "00:00:00,000";
+        QTest::newRow("End_Real") << "QLineEdit" << QRect(40, 112, 73, 19) << "01:00:00,000";
+        QTest::newRow("End_File") << "QLineEdit" << QRect(208, 112, 73, 19) << "01:00:00,000";
+        QTest::newRow("subtxt") << "QLabel" << QRect(48, 144, 177, 39) << "";
+        QTest::newRow("Scroll") << "QScrollBar" << QRect(8, 64, 17, 113) << "";
+        QTest::newRow("Command1") << "QPushButton" << QRect(128, 80, 33, 17) << "Start";
+        QTest::newRow("Command2") << "QPushButton" << QRect(128, 112, 33, 17) << "End";
+        QTest::newRow("Label4") << "QLabel" << QRect(168, 83, 33, 17) << "";
+        QTest::newRow("Label5") << "QLabel" << QRect(168, 112, 33, 17) << "";
+    }
+    void startLayout() {
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        Harness h;
+        auto* widget = control<QWidget>(h.window, QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(widget->inherits(qPrintable(kind)));
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->property("text").toString(), text);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const bool index = label->objectName() == "Label4" || label->objectName() == "Label5";
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, index ? Qt::AlignRight : Qt::AlignLeft);
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void startWindowAndState() {
+        Harness h;
+        QCOMPARE(h.window.objectName(), QString("Subtitle"));
+        QCOMPARE(h.window.windowTitle(), QString("Cuewright"));
+        QCOMPARE(h.window.minimumSize(), QSize(292, 194));
+        QCOMPARE(h.window.maximumSize(), QSize(292, 194));
+        QCOMPARE(h.window.findChildren<QWidget*>().size(), 19);
+
+        QScrollBar* scroll = h.scroll();
+        QCOMPARE(scroll->orientation(), Qt::Vertical);
+        QCOMPARE(scroll->minimum(), 0);
+        QCOMPARE(scroll->maximum(), 32767);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(scroll->singleStep(), 1);
+        QCOMPARE(scroll->pageStep(), 100);
+        QVERIFY(!scroll->invertedAppearance());  // the top end is the minimum
+        QVERIFY(h.label("subtxt")->wordWrap());
+
+        const cuewright::WorkState& state = h.window.state();
+        QVERIFY(!state.At_End && !state.Is_Time);
+        QVERIFY(state.Cur_Line.empty() && state.Aux_Line.empty() && state.Sub_Text.empty());
+        QVERIFY(state.Scale_Text.empty() && state.Offset_Text.empty());
+        QVERIFY(state.Time_Table.empty() && state.Text_Table.empty());
+    }
+
+    void tabOrderAndStartFocus() {
+        Harness h;
+        QWidget* first = h.button("Formatage");
+        QStringList order;
+        QWidget* widget = first;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        QCOMPARE(order, QStringList({"Formatage", "Construire", kDuree, kReinit, "Start_Real", "Start_File",
+                                     "End_Real", "End_File", "Scroll", "Command1", "Command2"}));
+
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        QCOMPARE(QApplication::focusWidget(), first);
+    }
+
+    // Every caption the window can show fits its control in the window's font.
+    void captionsFit() {
+        Harness h;
+        QStyle* style = h.window.style();
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        for (QWidget* widget : h.window.findChildren<QWidget*>()) {
+            const QFontMetrics metrics(widget->font());
+            QStringList texts;
+            int room = widget->width();
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                texts << button->text() << "OK";
+                room -= 2 * frame;
+            } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+                texts << box->text();
+                room -= 2 * frame + 4;  // QLineEdit keeps 2 pixels each side of its text
+            } else if (widget->objectName().startsWith("Label")) {
+                texts << qobject_cast<QLabel*>(widget)->text();
+                if (widget->objectName() == "Label4" || widget->objectName() == "Label5") texts << "32767";
+            }
+            for (const QString& text : texts) {
+                QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                         qPrintable(widget->objectName() + ": " + text));
+                QVERIFY2(metrics.height() <= widget->height(), qPrintable(widget->objectName()));
+            }
+        }
+    }
+
+    void goRunsItsCommand_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("captions");
+        std::string times;
+        for (int i = 1; i <= 3; ++i) times += time_line_of(i) + "\r\n";
+        QTest::newRow("Format") << "Formatage" << cuewright::kSubtitleDat << QString::fromStdString(times)
+                                << "OK Go Go";
+        QTest::newRow("Build") << "Construire" << cuewright::kSousTitresSrt << QString::fromStdString(kBuilt)
+                               << "Go OK Go";
+        // The boxes at their start values give scale 1 and offset 0.
+        QTest::newRow("Synchro") << kDuree << QString::fromUtf8(cuewright::kTitresDureeSrt)
+                                 << QString::fromStdString(kBuilt) << "Go Go OK";
+    }
+    void goRunsItsCommand() {
+        QFETCH(QString, button);
+        QFETCH(QString, output);
+        QFETCH(QString, expected);
+        QFETCH(QString, captions);
+        Harness h;
+        write_all_inputs(h);
+        h.button(button)->click();
+        QCOMPARE(QString::fromStdString(h.read(output.toStdString())), expected);
+        QCOMPARE(go_captions(h.window), captions);
+        QCOMPARE(h.feedback.messages.size(), std::size_t{0});
+    }
+
+    // A time line with a tail shows that Synchro re-timed it: the tail goes.
+    void synchroAtStartMapsOntoItself() {
+        Harness h;
+        h.write(cuewright::kSousTitresSrt, "1\r\n00:00:01,000 --> 00:00:02,500 X1:40\r\nFirst line.\r\n");
+        h.button(kDuree)->click();
+        QCOMPARE(h.read(cuewright::kTitresDureeSrt), std::string("1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n"));
+        QCOMPARE(h.window.state().Scale_Text, std::string("1"));
+        QCOMPARE(h.window.state().Offset_Text, std::string("0"));
+    }
+
+    void failureKeepsCaption_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("Format") << "Formatage" << "Format" << cuewright::kSubtitleSrt;
+        QTest::newRow("Build") << "Construire" << "Build" << cuewright::kSubtitleTxt;
+        QTest::newRow("Synchro") << kDuree << "Synchro" << cuewright::kSousTitresSrt;
+    }
+    void failureKeepsCaption() {
+        QFETCH(QString, button);
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        Harness h;
+        QPushButton* go = h.button(button);
+
+        go->click();  // nothing in the folder yet
+        QCOMPARE(go->text(), QString("Go"));
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        const Message& message = h.feedback.messages[0];
+        QCOMPARE(message.kind, QString("failed"));
+        QCOMPARE(message.command, command);
+        QVERIFY2(message.text.contains(input), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QString::fromStdString(h.folder.path().string())), qPrintable(message.text));
+
+        write_all_inputs(h);  // the window went on: the same button now runs
+        go->click();
+        QCOMPARE(go->text(), QString("OK"));
+
+        std::filesystem::remove(h.folder / input.toStdString());
+        go->click();  // a later failure leaves "OK" as it was
+        QCOMPARE(go->text(), QString("OK"));
+        QCOMPARE(h.feedback.messages.size(), std::size_t{2});
+    }
+
+    void buildWarnsAfterItsCaptionTurned() {
+        Harness h;
+        h.write(cuewright::kSubtitleTxt, kTexts + "Third line.\r\n");
+        h.write(cuewright::kSubtitleDat, kTimes);
+        h.button("Construire")->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].command, QString("Build"));
+        QCOMPARE(h.feedback.messages[0].captions, QString("Go OK Go"));
+    }
+
+    void resetRestoresStartValues() {
+        Harness h;
+        h.format(subtitle_file(3));
+        h.button("Construire")->click();
+        h.box("End_Real")->setText("00:00:07,000");
+        h.button(kDuree)->click();
+        h.browse_to(2);
+        QCOMPARE(go_captions(h.window), QString("OK OK OK"));
+        const cuewright::WorkState& state = h.window.state();
+        QVERIFY(state.At_End && state.Is_Time && !state.Sub_Text.empty() && !state.Cur_Line.empty());
+        QCOMPARE(state.Scale_Text, std::string("1.25"));
+        const std::vector<std::string> times = state.Time_Table;
+        const std::vector<std::string> texts = state.Text_Table;
+
+        h.button(kReinit)->click();
+
+        QCOMPARE(go_captions(h.window), QString("Go Go Go"));
+        QCOMPARE(h.text("Start_Real"), QString("00:00:00,000"));
+        QCOMPARE(h.text("Start_File"), QString("00:00:00,000"));
+        QCOMPARE(h.text("End_Real"), QString("01:00:00,000"));
+        QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
+        QVERIFY(!state.At_End && !state.Is_Time);
+        QVERIFY(state.Cur_Line.empty() && state.Aux_Line.empty() && state.Sub_Text.empty());
+        QCOMPARE(state.Scale_Text, std::string("1"));
+        QCOMPARE(state.Offset_Text, std::string("0"));
+        // What the reset keeps: the tables, the browser and the two indices.
+        QVERIFY(state.Time_Table == times && state.Text_Table == texts);
+        QCOMPARE(h.scroll()->minimum(), 1);
+        QCOMPARE(h.scroll()->maximum(), 3);
+        QCOMPARE(h.scroll()->value(), 2);
+        QCOMPARE(h.caption("subtxt"), QString("2 - Line 2"));
+        QCOMPARE(h.caption("Label4"), QString("1"));
+        QCOMPARE(h.caption("Label5"), QString("3"));
+    }
+
+    // Without the reset a second Format carries on from the first.
+    void resetLetsFormatStartAfresh() {
+        Harness h;
+        h.format(subtitle_file(3));
+        const std::string first_texts = h.read(cuewright::kSubtitleTxt);
+        h.button("Formatage")->click();
+        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{6});
+        QCOMPARE(h.scroll()->maximum(), 6);
+
+        h.button(kReinit)->click();
+        h.button("Formatage")->click();
+        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{3});
+        QCOMPARE(h.read(cuewright::kSubtitleTxt), first_texts);
+        QCOMPARE(h.scroll()->maximum(), 3);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

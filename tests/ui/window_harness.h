@@ -1,0 +1,114 @@
+#pragma once
+
+// A window on a temporary working folder, with a feedback that counts beeps
+// and keeps messages, and small builders for subtitle files.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "ui/feedback.h"
+#include "ui/main_window.h"
+
+namespace cuewright::testing {
+
+struct Message {
+    QString kind;  // "failed" or "warned"
+    QString command;
+    QString text;
+    QString captions;  // the three "Go" captions when the message came
+};
+
+inline const QString kDuree = QStringLiteral("Dur\u00e9e");
+inline const QString kReinit = QStringLiteral("R\u00e9initialise");
+
+template <class Control>
+Control* control(const QWidget& window, const QString& name) {
+    auto* found = window.findChild<Control*>(name);
+    if (found == nullptr) qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+inline QString go_captions(const QWidget& window) {
+    return control<QPushButton>(window, "Formatage")->text() + " " +
+           control<QPushButton>(window, "Construire")->text() + " " +
+           control<QPushButton>(window, kDuree)->text();
+}
+
+class RecordingFeedback : public Feedback {
+public:
+    int beeps = 0;
+    std::vector<Message> messages;
+
+    void beep() override { ++beeps; }
+    void command_failed(QWidget* window, const QString& command, const QString& text) override {
+        messages.push_back({"failed", command, text, go_captions(*window)});
+    }
+    void command_warned(QWidget* window, const QString& command, const QString& text) override {
+        messages.push_back({"warned", command, text, go_captions(*window)});
+    }
+};
+
+// hh:mm:ss,mmm of a count of milliseconds.
+inline std::string timecode(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60,
+                  ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+// Subtitle i of the generated files: on screen from 2i s for 1.5 s.
+inline std::string start_of(int i) { return timecode(i * 2000); }
+inline std::string time_line_of(int i) { return start_of(i) + " --> " + timecode(i * 2000 + 1500); }
+
+struct Cue {
+    std::string time_line;
+    std::string text;
+};
+
+// A subtitle file with CR LF line ends, numbered from 1.
+inline std::string subtitle_file(const std::vector<Cue>& cues) {
+    std::string file;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        file += std::to_string(i + 1) + "\r\n" + cues[i].time_line + "\r\n" + cues[i].text + "\r\n\r\n";
+    }
+    return file;
+}
+
+// n subtitles, subtitle i reading "Line i".
+inline std::string subtitle_file(int n) {
+    std::vector<Cue> cues;
+    for (int i = 1; i <= n; ++i) cues.push_back({time_line_of(i), "Line " + std::to_string(i)});
+    return subtitle_file(cues);
+}
+
+struct Harness {
+    TempFolder folder;
+    RecordingFeedback feedback;
+    MainWindow window{feedback, [this] { return folder.path(); }};
+
+    QPushButton* button(const QString& name) const { return control<QPushButton>(window, name); }
+    QLineEdit* box(const QString& name) const { return control<QLineEdit>(window, name); }
+    QLabel* label(const QString& name) const { return control<QLabel>(window, name); }
+    QScrollBar* scroll() const { return control<QScrollBar>(window, "Scroll"); }
+    QString text(const QString& name) const { return box(name)->text(); }
+    QString caption(const QString& name) const { return label(name)->text(); }
+
+    void write(const std::string& name, const std::string& bytes) const { write_file(folder / name, bytes); }
+    std::string read(const std::string& name) const { return read_file(folder / name); }
+
+    // subtitle.srt := bytes, then Format's "Go".
+    void format(const std::string& bytes) const {
+        write("subtitle.srt", bytes);
+        button("Formatage")->click();
+    }
+    void browse_to(int value) const { scroll()->setValue(value); }
+};
+
+}  // namespace cuewright::testing

@@ -1,0 +1,94 @@
+// The road of a typical use, through the window as a user drives it: mouse
+// clicks and typing, in the process's current working folder.
+
+#include "core/file_names.h"
+#include "window_harness.h"
+
+using namespace cuewright::testing;
+
+namespace {
+
+const std::string kSubtitles =
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nGood evening.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,500\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\nYes.\r\n\r\n"
+    "3\r\n00:00:08,000 --> 00:00:10,250\r\nThe train leaves at nine.\r\n\r\n"
+    "4\r\n00:00:12,000 --> 00:00:14,000\r\nGoodbye.\r\n";
+
+// Subtitle 2 really starts at 6.5 s and subtitle 3 at 10.5 s: a shift of
+// 2.5 s, which every time below carries exactly.
+const std::string kRetimed =
+    "1\r\n00:00:03,500 --> 00:00:05,500\r\nGood evening.\r\n\r\n"
+    "2\r\n00:00:06,500 --> 00:00:09,000\r\nD\xC3\xA9j\xC3\xA0 vu, again? Yes.\r\n\r\n"
+    "3\r\n00:00:10,500 --> 00:00:12,750\r\nThe train leaves at nine.\r\n\r\n"
+    "4\r\n00:00:14,500 --> 00:00:16,500\r\nGoodbye.\r\n";
+
+void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+void arrow_down(QScrollBar* scroll) {
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(scroll->width() / 2, scroll->height() - 4));
+}
+
+void type_over(QLineEdit* box, const QString& text) {
+    click(box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+// Runs the test inside `folder` as the current working folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+}  // namespace
+
+class WindowRoadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatBrowseChooseAndSynchro() {
+        TempFolder folder;
+        const WorkingFolder working(folder.path());
+        RecordingFeedback feedback;
+        cuewright::MainWindow window(feedback);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto find = [&](const QString& name) { return control<QWidget>(window, name); };
+        auto shown = [&](const char* name) { return control<QLabel>(window, name)->text(); };
+        auto* scroll = control<QScrollBar>(window, "Scroll");
+
+        write_file(folder / cuewright::kSubtitleSrt, kSubtitles);
+        click(find("Formatage"));
+        QCOMPARE(shown("subtxt"), QString("1 - Good evening."));
+        click(find("Construire"));
+
+        arrow_down(scroll);
+        QCOMPARE(shown("subtxt"), QString::fromUtf8("2 - Déjà vu, again? Yes."));
+        click(find("Command1"));
+        arrow_down(scroll);
+        QCOMPARE(shown("subtxt"), QString("3 - The train leaves at nine."));
+        click(find("Command2"));
+        QCOMPARE(shown("Label4"), QString("2"));
+        QCOMPARE(shown("Label5"), QString("3"));
+        QCOMPARE(control<QLineEdit>(window, "Start_File")->text(), QString("00:00:04,000"));
+        QCOMPARE(control<QLineEdit>(window, "End_File")->text(), QString("00:00:08,000"));
+
+        type_over(control<QLineEdit>(window, "Start_Real"), "00:00:06,500");
+        type_over(control<QLineEdit>(window, "End_Real"), "00:00:10,500");
+        click(find(kDuree));
+
+        QCOMPARE(go_captions(window), QString("OK OK OK"));
+        QCOMPARE(feedback.messages.size(), std::size_t{0});
+        QCOMPARE(feedback.beeps, 0);
+        QCOMPARE(read_file(folder / cuewright::kTitresDureeSrt), kRetimed);
+    }
+};
+
+QTEST_MAIN(WindowRoadTest)
+#include "window_road_test.moc"
