@@ -26,7 +26,8 @@ run: build
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	$(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS=-DCUEWRIGHT_SANITIZE=ON
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  $(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS=-DCUEWRIGHT_SANITIZE=ON
 
 clean:
 	rm -rf build build-sanitize

@@ -55,26 +55,28 @@ void Browser::show_browsed() {
 
 void Browser::take_start() {
     const int v = controls_.scroll->value();
-    if (!(shown_index(*controls_.label5) > v) || !has_entry(v)) {
-        feedback_.beep();
-        return;
-    }
-    const QString start = start_timecode(v);
-    controls_.label4->setText(QString::number(v));
-    controls_.start_file->setText(start);
-    controls_.start_real->setText(start);
+    take(v, shown_index(*controls_.label5) > v, *controls_.label4, *controls_.start_file,
+         *controls_.start_real);
 }
 
 void Browser::take_end() {
     const int v = controls_.scroll->value();
-    if (!(shown_index(*controls_.label4) < v) || !has_entry(v)) {
+    take(v, shown_index(*controls_.label4) < v, *controls_.label5, *controls_.end_file,
+         *controls_.end_real);
+}
+
+// Subtitle v becomes a sync point: its number beside the row, its start
+// timecode in both boxes. Refused with a beep when the order of the two
+// indices forbids it or there is no subtitle v.
+void Browser::take(int v, bool in_order, QLabel& index, QLineEdit& file_box, QLineEdit& real_box) {
+    if (!in_order || !has_entry(v)) {
         feedback_.beep();
         return;
     }
     const QString start = start_timecode(v);
-    controls_.label5->setText(QString::number(v));
-    controls_.end_file->setText(start);
-    controls_.end_real->setText(start);
+    index.setText(QString::number(v));
+    file_box.setText(start);
+    real_box.setText(start);
 }
 
 void Browser::set_up() {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QLabel;
+class QLineEdit;
+
 #include "core/work_state.h"
 #include "ui/feedback.h"
 #include "ui/window_controls.h"
@@ -37,6 +40,7 @@ private:
     bool has_entry(int number) const;
     QString entry_caption(int number) const;
     QString start_timecode(int number) const;
+    void take(int v, bool in_order, QLabel& index, QLineEdit& file_box, QLineEdit& real_box);
 
     const WorkState& state_;
     const WindowControls& controls_;

@@ -9,16 +9,11 @@
 namespace cuewright {
 namespace {
 
+using testing::crlf;
 using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
-
-std::string crlf(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 struct Built {
     std::string srt;

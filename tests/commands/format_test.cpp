@@ -8,17 +8,11 @@
 namespace cuewright {
 namespace {
 
+using testing::crlf;
 using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
-
-// Joins lines, each ended by CR LF, as the program writes them.
-std::string crlf(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 struct Outputs {
     std::string txt;

@@ -11,16 +11,11 @@
 namespace cuewright {
 namespace {
 
+using testing::crlf;
 using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
-
-std::string crlf(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 const SyncTexts kIdentity{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
 const SyncTexts kShift{"00:00:02,500", "00:00:00,000", "01:00:02,500", "01:00:00,000"};
