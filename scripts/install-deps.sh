@@ -3,10 +3,15 @@
 # Ubuntu. Installs only what is missing; updates the package lists only then.
 set -euo pipefail
 
+# Build and tests; the benchmarks; the window and its offscreen tests (the
+# caption-fit check measures text in DejaVu Sans); the locale definitions the
+# number tests build a German locale from; Xvfb and ImageMagick to run the
+# window without a display and take screenshots.
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  locales
   xvfb xauth imagemagick
 )
 
