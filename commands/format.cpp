@@ -22,7 +22,10 @@ void finish_subtitle(WorkState& state, Channels& channels) {
 
 }  // namespace
 
-FormatResult format_command(WorkState& state, const std::filesystem::path& folder) {
+FormatResult format_command(WorkState& kept, const std::filesystem::path& folder) {
+    // The run works on a copy that replaces the work state only when the
+    // command completes: a failed run leaves the tables matching the files.
+    WorkState state = kept;
     state.At_End = false;
     Channels channels(folder);
     channels.open_read(kInput, kSubtitleSrt);
@@ -77,6 +80,7 @@ FormatResult format_command(WorkState& state, const std::filesystem::path& folde
     channels.close(kTimes);
     channels.close(kTexts);
     channels.close(kInput);
+    kept = std::move(state);
     return result;
 }
 

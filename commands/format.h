@@ -13,7 +13,7 @@ struct FormatResult {
 
 // Splits subtitle.srt of `folder` into subtitle.txt and subtitle.dat and
 // fills the two tables of `state`. Throws Failure; a failed run leaves both
-// outputs as they were.
+// outputs and the work state as they were.
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder);
 
 }  // namespace cuewright

@@ -191,12 +191,16 @@ TEST(Format, AMissingInputFailsAndTouchesNothing) {
     EXPECT_EQ(list_folder(folder.path()), "subtitle.txt\n");
 }
 
-TEST(Format, AnOutputThatCannotBeWrittenLeavesTheOtherAsItWas) {
+TEST(Format, AnOutputThatCannotBeWrittenLeavesTheFilesAndTheStateAsTheyWere) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", kThree);
     write_file(folder / "subtitle.txt", "old text\r\n");
     std::filesystem::create_directory(folder / "subtitle.dat");
     WorkState state;
+    state.Sub_Text = "pending";
+    state.Time_Table = {std::string(29, ' ')};
+    state.Text_Table = {"earlier"};
+    const WorkState before = state;
     try {
         format_command(state, folder.path());
         FAIL() << "expected a failure";
@@ -205,6 +209,9 @@ TEST(Format, AnOutputThatCannotBeWrittenLeavesTheOtherAsItWas) {
                   std::string::npos)
             << failure.what();
     }
+    EXPECT_EQ(state.Sub_Text, before.Sub_Text);
+    EXPECT_EQ(state.Text_Table, before.Text_Table);
+    EXPECT_EQ(state.Time_Table, before.Time_Table);
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "old text\r\n");
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
