@@ -8,8 +8,9 @@
 namespace cuewright {
 
 // Writes lines, each followed by CR LF, to a temporary file beside the target.
-// commit() moves the finished file over the target; an output that is never
-// committed is removed, so a failed command leaves the target as it was.
+// commit() moves the finished file over the target, keeping its permissions;
+// an output that is never committed is removed, so a failed command leaves
+// the target as it was.
 class LineOutput {
 public:
     // Throws Failure when the target cannot be written.
@@ -30,6 +31,7 @@ private:
 
     std::filesystem::path folder_;
     std::string name_;
+    std::filesystem::path target_;  // where a link named name_ points, if it is one
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;

@@ -48,6 +48,24 @@ TEST(Channels, AnOutputNeverClosedLeavesTheOldFileAndNoTrace) {
     EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
 }
 
+TEST(Channels, ARewrittenFileKeepsItsPermissionsAndALinkStaysALink) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    write_file(folder / "elsewhere" / "real.txt", "old\r\n");
+    fs::permissions(folder / "elsewhere" / "real.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(folder / "elsewhere" / "real.txt", folder / "out.txt");
+    Channels channels(folder.path());
+    channels.open_write(2, "out.txt");
+    channels.write_line(2, "new");
+    channels.close(2);
+    EXPECT_TRUE(fs::is_symlink(folder / "out.txt"));
+    EXPECT_EQ(read_file(folder / "elsewhere" / "real.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(folder / "elsewhere" / "real.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(list_folder(folder / "elsewhere"), "real.txt\n");
+}
+
 TEST(Channels, ReadsLinesAndKnowsItsEnd) {
     TempFolder folder;
     write_file(folder / "in.txt", "a\r\nb");
