@@ -77,8 +77,7 @@ FormatResult format_command(WorkState& kept, const std::filesystem::path& folder
         state.Text_Table.clear();
     }
 
-    channels.close(kTimes);
-    channels.close(kTexts);
+    channels.close_together(kTimes, kTexts);
     channels.close(kInput);
     kept = std::move(state);
     return result;
