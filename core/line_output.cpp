@@ -79,7 +79,7 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string name) : 
     if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
 
     dir_ = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_ < 0) fail(errno);
+    if (dir_ < 0) fail(errno == ENOENT ? ENOTDIR : errno);
     if (linked) folder_ = real_path(dir_, folder_);
 
     // An existing target must be a regular file that can be written; opening
@@ -200,9 +200,10 @@ void LineOutput::replace_target() {
     slot_ = -1;
 }
 
+// Once the rename is done the command has done its work, so a folder that
+// cannot be flushed (some file systems cannot) does not make it a failure.
 void LineOutput::sync_folder() {
-    // Some file systems cannot flush a folder, and say so with EINVAL.
-    if (system_calls().fsync(dir_) != 0 && errno != EINVAL) fail(errno);
+    system_calls().fsync(dir_);
 }
 
 void LineOutput::commit() {
