@@ -6,9 +6,11 @@ set -euo pipefail
 # Build and tests; the benchmarks; the window and its offscreen tests (the
 # caption-fit check measures text in DejaVu Sans); the locale definitions the
 # number tests build a German locale from; Xvfb and ImageMagick to run the
-# window without a display and take screenshots.
+# window without a display and take screenshots; clang and its fuzzer runtime
+# for `make fuzz`; GNU time to measure peak memory by hand (time -v).
 packages=(
   cmake g++ make pkg-config
+  clang libclang-rt-dev time
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   locales
