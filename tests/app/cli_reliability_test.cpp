@@ -26,10 +26,15 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
+struct Limit {
+    int resource;
+    rlim_t value;
+};
+
 // Starts the program in `cwd` with standard output and error in `capture`
-// (or /dev/null) and an optional limit on its address space.
+// (or /dev/null) and an optional resource limit.
 pid_t start(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
-            const std::filesystem::path& capture = "/dev/null", rlim_t memory = RLIM_INFINITY) {
+            const std::filesystem::path& capture = "/dev/null", Limit limit = {RLIMIT_AS, RLIM_INFINITY}) {
     const pid_t child = ::fork();
     if (child != 0) return child;
     std::vector<char*> argv{const_cast<char*>(CUEWRIGHT_CLI)};
@@ -39,10 +44,8 @@ pid_t start(const std::filesystem::path& cwd, const std::vector<std::string>& ar
     if (out < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    if (memory != RLIM_INFINITY) {
-        const rlimit limit{memory, memory};
-        ::setrlimit(RLIMIT_AS, &limit);
-    }
+    const rlimit value{limit.value, limit.value};
+    if (limit.value != RLIM_INFINITY) ::setrlimit(limit.resource, &value);
     ::execv(CUEWRIGHT_CLI, argv.data());
     ::_exit(127);
 }
@@ -113,7 +116,7 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
     write_file(folder / "subtitle.txt", "old\r\n");
     const std::string before = list_folder(folder.path());
     TempFolder capture;
-    const pid_t child = start(folder.path(), {"format"}, capture / "out", 60'000'000);
+    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_AS, 60'000'000});
     EXPECT_EQ(exit_status(child), 1);
     EXPECT_EQ(read_file(capture / "out"), "Format ran out of memory: subtitle.srt in " + folder.path().string() +
                                               " is too large to format. Nothing was written. Split the subtitles "
@@ -122,6 +125,25 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
     EXPECT_EQ(list_folder(folder.path()), before);
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
 #endif
+}
+
+// Beyond the file size limit (ulimit -f) the write fails with a message
+// instead of SIGXFSZ ending the program without a word.
+TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
+    TempFolder folder, capture;
+    write_file(folder / "subtitle.srt", subtitles(2000, 'a', 0));
+    write_file(folder / "subtitle.dat", "old\r\n");
+    const std::string before = list_folder(folder.path());
+    // The times (62 KB) fit under the limit, the texts (96 KB) do not.
+    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_FSIZE, 64 * 1024});
+    EXPECT_EQ(exit_status(child), 1);
+    EXPECT_EQ(read_file(capture / "out").rfind("Cannot write subtitle.txt in " + folder.path().string() +
+                                                   ": file too large.",
+                                               0),
+              0u)
+        << read_file(capture / "out");
+    EXPECT_EQ(list_folder(folder.path()), before);
+    EXPECT_EQ(read_file(folder / "subtitle.dat"), "old\r\n");
 }
 
 TEST(CliReliability, ASecondCommandOnTheFolderWaitsForTheFirst) {
