@@ -5,12 +5,23 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cuewright::fuzzing {
+
+inline const std::filesystem::path& folder();
+
+inline void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder(), ignored);
+}
 
 inline const std::filesystem::path& folder() {
     static const std::filesystem::path path = [] {
@@ -20,6 +31,8 @@ inline const std::filesystem::path& folder() {
         if (!::mkdtemp(pattern.data())) std::abort();
         return std::filesystem::path(pattern);
     }();
+    // Registered after the path, so it runs before the path goes away.
+    [[maybe_unused]] static const bool removed_at_exit = std::atexit(remove_folder) == 0;
     return path;
 }
 
