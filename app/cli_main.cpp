@@ -83,6 +83,7 @@ int run(const Invocation& call) {
     WorkState state;
     if (call.command == "format") {
         const auto result = format_command(state, folder);
+        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
     } else if (call.command == "build") {

@@ -47,10 +47,13 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
 }
 
 void MainWindow::format_clicked() {
-    if (run_command(controls_.formatage, QStringLiteral("Format"),
-                    [this](const auto& folder) { format_command(state_, folder); })) {
-        browser_.set_up();
-    }
+    FormatResult result;
+    if (!run_command(controls_.formatage, QStringLiteral("Format"),
+                     [&](const auto& folder) { result = format_command(state_, folder); }))
+        return;
+    browser_.set_up();
+    if (!result.warning.empty())
+        feedback_.command_warned(this, QStringLiteral("Format"), file_text(result.warning));
 }
 
 void MainWindow::build_clicked() {
