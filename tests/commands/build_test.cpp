@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
              crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "b"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An editor may save the translated texts as UTF-16; they build as UTF-8.
+TEST(Build, ReadsTextsSavedAsUtf16) {
+    TempFolder folder;
+    const std::string utf16le("\xFF\xFE" "\xE9\0t\0\xE9\0\r\0\n\0" "b\0", 14);
+    const auto built = run_build(folder, utf16le, kTwoTimes);
+    EXPECT_EQ(built.srt, crlf({"1", "00:00:01,000 --> 00:00:02,500", "\xC3\xA9t\xC3\xA9", "", "2",
+                               "00:00:03,000 --> 00:00:04,000", "b"}));
+}
+
 TEST(Build, NumbersRunOnWithoutGapsPastTheShortRange) {
     TempFolder folder;
     std::string txt, dat;
