@@ -47,6 +47,9 @@ struct Case {
     std::string srt;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class BuildCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BuildCase, PairsLinesInOrder) {

@@ -70,6 +70,9 @@ struct Case {
     std::string warning;  // the notice, "{folder}" standing for the working folder
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class FormatCase : public ::testing::TestWithParam<Case> {};
 
 // Each input runs on a fresh work state, as the first Format after start.

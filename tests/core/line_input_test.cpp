@@ -34,6 +34,9 @@ struct Case {
     Lines lines;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class LineInputTest : public ::testing::TestWithParam<Case> {};
 
 // Every case is read in one large block and in blocks of 1 to 4 bytes, so a
