@@ -14,6 +14,7 @@
 #include "core/failure.h"
 #include "core/file_names.h"
 #include "core/work_state.h"
+#include "version.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::printf("cuewright-cli %s\n", CUEWRIGHT_VERSION);
+            std::printf("cuewright-cli %s\n", kVersion);
             return 0;
         }
         if (arg == "-v" || arg == "--verbose") {

@@ -63,6 +63,10 @@ std::string in_folder(std::string text, const TempFolder& folder) {
 }
 
 struct Case {
+    Case(const char* case_name, std::string srt_bytes, std::string txt_bytes, std::string dat_bytes,
+         std::string notice = "")
+        : name(case_name), srt(std::move(srt_bytes)), txt(std::move(txt_bytes)), dat(std::move(dat_bytes)),
+          warning(std::move(notice)) {}
     const char* name;
     std::string srt;
     std::string txt;
@@ -182,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf32BigEndianWithABadUnit",
              utf32(U"\uFEFF1\n00:00:01,000 --> 00:00:02,000\nx", true) + std::string("\0\x11\0\0", 4),
              crlf({"x\xEF\xBF\xBD"}), crlf({"00:00:01,000 --> 00:00:02,000"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     TempFolder folder;
