@@ -217,7 +217,7 @@ TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
     WorkState state;
     run_format(state, folder, kThree);
     const auto tables = state.Text_Table;
-    state.Sub_Text.clear();  // what the reset does to the text
+    reset_work_state(state);
     const auto second = run_format(state, folder, kThree);
     EXPECT_EQ(second.txt, kThreeTexts);
     EXPECT_EQ(state.Text_Table, tables);
@@ -228,7 +228,7 @@ TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
-    state.Sub_Text.clear();
+    reset_work_state(state);
     const auto out = run_format(state, folder, "");
     EXPECT_EQ(out.txt, "");
     EXPECT_EQ(out.dat, "");
