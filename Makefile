@@ -1,17 +1,20 @@
-# make test:     install what is missing, build into build/, run every test.
-# make run:      install, build, open the window on a fresh copy of examples/.
-# make sanitize: the tests again in a Debug build (assertions on) with
-#                AddressSanitizer and UndefinedBehaviorSanitizer.
-# make fuzz:     every libFuzzer target of fuzz/ for FUZZ_SECONDS each.
+# make test:         install what is missing, build into build/, run every test.
+# make run:          install, build, open the window on a fresh copy of examples/.
+# make sanitize:     the tests again in a Debug build (assertions on) with
+#                    AddressSanitizer and UndefinedBehaviorSanitizer.
+# make fuzz:         every libFuzzer target of fuzz/ for FUZZ_SECONDS each.
+# make lint:         clang-tidy over the sources; make format-check: clang-format.
+# STRICT=ON makes compiler warnings errors (CI sets it).
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+STRICT ?= OFF
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_reader format build synchro timecode numbers
 
-.PHONY: all deps configure build test run sanitize fuzz clean
+.PHONY: all deps configure build test run sanitize fuzz lint format-check clean
 
 all: build
 
@@ -21,7 +24,7 @@ deps:
 BUILD_TYPE ?= Release
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCUEWRIGHT_WERROR=$(STRICT) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -51,6 +54,14 @@ fuzz: deps
 	    2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|Done)|ERROR|crash|leak' || true; \
 	  ! ls build-fuzz/$$target-* >/dev/null 2>&1; \
 	done
+
+# The sources' own files only; the build tree provides the compile commands
+# and the generated Qt code they include.
+lint: build
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '$(CURDIR)/(core|commands|ui|app|tests|bench)/.*\.cpp$$'
+
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-sanitize build-fuzz

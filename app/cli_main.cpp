@@ -22,6 +22,7 @@
 #include "core/file_names.h"
 #include "core/signals.h"
 #include "core/work_state.h"
+#include "version.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int run(const Invocation& call) {
         } catch (const std::bad_alloc&) {
             throw format_too_large(folder);
         }
+        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
     } else if (call.command == "build") {
@@ -108,7 +110,7 @@ int run(const Invocation& call) {
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
     } else {
-        SyncTexts texts{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+        SyncTexts texts = start_sync_texts();
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
         try {
@@ -157,7 +159,7 @@ int parse_and_run(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::printf("cuewright-cli %s\n", CUEWRIGHT_VERSION);
+            std::printf("cuewright-cli %s\n", kVersion);
             return 0;
         }
         if (arg == "-v" || arg == "--verbose") {

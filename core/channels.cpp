@@ -76,7 +76,7 @@ Channels::~Channels() = default;
 
 Channels::Slot& Channels::slot(int channel) {
     assert(channel >= 1 && channel <= 3);
-    auto& slot = slots_[channel - 1];
+    auto& slot = slots_[static_cast<std::size_t>(channel - 1)];
     if (!slot) slot = std::make_unique<Slot>();
     return *slot;
 }
@@ -114,6 +114,10 @@ std::string Channels::read_line(int channel) {
 
 std::size_t Channels::line_number(int channel) {
     return slot(channel).input->lines_read();
+}
+
+bool Channels::saw_nul(int channel) {
+    return slot(channel).input->saw_nul();
 }
 
 void Channels::write_line(int channel, std::string_view text) {

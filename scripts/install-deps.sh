@@ -6,8 +6,9 @@ set -euo pipefail
 # Build and tests; the benchmarks; the window and its offscreen tests (the
 # caption-fit check measures text in DejaVu Sans); the locale definitions the
 # number tests build a German locale from; Xvfb and ImageMagick to run the
-# window without a display and take screenshots; clang and its fuzzer runtime
-# for `make fuzz`; GNU time to measure peak memory by hand (time -v).
+# window without a display and take screenshots; clang-tidy and clang-format
+# for make lint and make format-check; clang and its fuzzer runtime for
+# make fuzz; GNU time to measure peak memory by hand (time -v).
 packages=(
   cmake g++ make pkg-config
   clang libclang-rt-dev time
@@ -15,6 +16,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   locales
   xvfb xauth imagemagick
+  clang-tidy clang-format
 )
 
 missing=()

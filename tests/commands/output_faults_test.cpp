@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
               "the disk is read-only."},
         Fault{"NamedTemporarySecondRenameFails", "renameat", 2, EIO, false, "subtitle.txt",
               "input/output error."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
     TempFolder folder;
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
                                            SingleFault{"RenameFails", "renameat", 1, EIO, true},
                                            SingleFault{"NamedDiskFull", "write", 1, ENOSPC, false},
                                            SingleFault{"NamedRenameFails", "renameat", 1, EIO, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright

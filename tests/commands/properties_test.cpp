@@ -84,7 +84,7 @@ private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     static std::string timecode(int ms) {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
                       ms % 1000);
         return text;
@@ -187,13 +187,11 @@ TEST(Properties, TheIdentitySyncPointsLeaveCanonicalTimesBelowTheFloatLimitAsThe
 }
 
 // Build pairs the significant lines of the two files, so they must hold as
-// many of those, whatever Format met, and also when Format carries on from
-// an earlier run as the window's second click without a reset does.
+// many of those, whatever Format met, and also when Format runs on a work
+// state left by the runs before, as the window's second click does.
 TEST(Properties, AfterFormatBuildFindsAsManyTextsAsTimes) {
     InMemoryFolder folder;
     Generator generate(3);
-    std::string counterexample;
-    int failing[2] = {0, 0};  // on a fresh work state, carrying on
     WorkState carried;
     for (int file = 0; file < kFiles; ++file) {
         const std::string srt = generate.any();
@@ -203,16 +201,10 @@ TEST(Properties, AfterFormatBuildFindsAsManyTextsAsTimes) {
             format_command(carry_on ? carried : fresh, folder.path());
             WorkState build_state;
             const BuildResult built = build_command(build_state, folder.path());
-            if (built.text_lines != built.time_lines && failing[carry_on]++ == 0 && !carry_on)
-                counterexample = ::testing::PrintToString(srt);
+            ASSERT_EQ(built.text_lines, built.time_lines)
+                << (carry_on ? "after earlier runs: " : "fresh: ") << ::testing::PrintToString(srt);
         }
     }
-    if (failing[0] + failing[1] > 0)
-        GTEST_SKIP() << "KNOWN TO FAIL until Format's grammar is rewritten: of " << kFiles << " files, "
-                     << failing[0] << " on a fresh work state and " << failing[1]
-                     << " carrying on from the runs before leave Build a different number of texts and times; "
-                        "the first on a fresh state: "
-                     << counterexample;
 }
 
 }  // namespace

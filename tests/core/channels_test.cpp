@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAFile,
                                            Special{"Socket", Kind::Socket, "a socket"},
                                            Special{"LinkToDevice", Kind::LinkToDevice, "a device"},
                                            Special{"LinkToNamedPipe", Kind::LinkToNamedPipe, "a named pipe"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(Channels, ADanglingLinkIsWrittenThroughWhenItsFolderExists) {
     namespace fs = std::filesystem;
