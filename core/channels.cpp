@@ -45,17 +45,21 @@ private:
 // Opens an input that must be a regular file. A named pipe is opened without
 // waiting for a writer (O_NONBLOCK) and a device not at all when its kind can
 // be seen first, so refusing them changes nothing.
-int open_input(const std::filesystem::path& path, std::string_view name, const std::filesystem::path& folder) {
+int open_input(const std::filesystem::path& path, std::string_view name,
+               const std::filesystem::path& folder) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        throw not_a_regular_file("Cannot open", name, folder, status.st_mode, "Give a plain file under that name.");
+        throw not_a_regular_file("Cannot open", name, folder, status.st_mode,
+                                 "Give a plain file under that name.");
     errno = 0;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) throw file_error("Cannot open", name, folder, errno, missing_input_advice(name));
     if (::fstat(fd.get(), &status) != 0) throw file_error("Cannot open", name, folder, errno, {});
-    if (S_ISDIR(status.st_mode)) throw file_error("Cannot open", name, folder, EISDIR, missing_input_advice(name));
+    if (S_ISDIR(status.st_mode))
+        throw file_error("Cannot open", name, folder, EISDIR, missing_input_advice(name));
     if (!S_ISREG(status.st_mode))
-        throw not_a_regular_file("Cannot open", name, folder, status.st_mode, "Give a plain file under that name.");
+        throw not_a_regular_file("Cannot open", name, folder, status.st_mode,
+                                 "Give a plain file under that name.");
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return fd.release();
 }
@@ -87,21 +91,21 @@ void Channels::open_read(int channel, std::string_view name) {
     auto file = std::make_unique<Descriptor>(open_input(folder_ / file_name, name, folder_));
     const int fd = file->get();
     Slot& open = slot(channel);
-    open.input = std::make_unique<LineInput>(
-        [fd, file_name, folder = folder_](char* buffer, std::size_t capacity) {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, capacity);
-                if (got >= 0) return std::size_t(got);
-                if (errno != EINTR)
-                    throw file_error("Cannot read", file_name, folder, errno, "Check the disk and try again.");
-            }
-        });
+    open.input = std::make_unique<LineInput>([fd, file_name, folder = folder_](char* buffer,
+                                                                               std::size_t capacity) {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, capacity);
+            if (got >= 0) return std::size_t(got);
+            if (errno != EINTR)
+                throw file_error("Cannot read", file_name, folder, errno, "Check the disk and try again.");
+        }
+    });
     open.file = std::move(file);
 }
 
 void Channels::open_write(int channel, std::string_view name) {
     close(channel);
-    slot(channel).output = std::make_unique<LineOutput>(folder_, std::string(name));
+    slot(channel).output = std::make_unique<LineOutput>(folder_, name);
 }
 
 bool Channels::at_end(int channel) {

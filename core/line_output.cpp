@@ -18,10 +18,11 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::string_view kAdvice =
     "Check that the folder can be written to and that the file is not read-only or open in another program.";
-constexpr std::string_view kNotAFileAdvice = "Nothing was written; remove it or give that name to a plain file.";
+constexpr std::string_view kNotAFileAdvice =
+    "Nothing was written; remove it or give that name to a plain file.";
 constexpr int kMaxLinks = 40;  // as the system allows before it reports a loop
 
 // Follows the links from `path` to the file really written, which need not
@@ -66,14 +67,15 @@ std::string fd_path(int fd) {
 
 }  // namespace
 
-LineOutput::LineOutput(const std::filesystem::path& folder, std::string name) : folder_(folder), shown_name_(name) {
+LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view name)
+    : folder_(folder), shown_name_(name) {
     int error = 0;
     const auto target = follow_links(folder / name, error);
     const bool linked = target != folder / name;
     leaf_ = target.filename().string();
     if (linked) {
         folder_ = target.parent_path();
-        shown_name_ = leaf_ + " (linked from " + name + ")";
+        shown_name_ = leaf_ + " (linked from " + std::string(name) + ")";
     }
     if (error) fail(error);
     if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
@@ -114,7 +116,8 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string name) : 
         while (fd_ < 0) {
             temporary_ = temporary_name(leaf_);
             slot_ = register_temporary(dir_, temporary_);
-            fd_ = calls.openat(dir_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+            fd_ =
+                calls.openat(dir_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
             if (fd_ < 0) {
                 const int failed = errno;
                 unregister_temporary(slot_);
@@ -184,7 +187,8 @@ void LineOutput::finish() {
     while (temporary_.empty()) {
         temporary_ = temporary_name(leaf_);
         slot_ = register_temporary(dir_, temporary_);
-        if (calls.linkat(AT_FDCWD, fd_path(hold_).c_str(), dir_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (calls.linkat(AT_FDCWD, fd_path(hold_).c_str(), dir_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            break;
         const int failed = errno;
         unregister_temporary(slot_);
         slot_ = -1;
@@ -291,8 +295,8 @@ void commit_together(LineOutput& first, LineOutput& second) {
                 error = EPERM;
             }
             if (error == 0) throw;
-            throw Failure(std::string(failure.what()) + " " + first.shown_name_ + " in " + first.folder_.string() +
-                          " is new and could not be put back as it was (" +
+            throw Failure(std::string(failure.what()) + " " + first.shown_name_ + " in " +
+                          first.folder_.string() + " is new and could not be put back as it was (" +
                           std::generic_category().message(error) + "): run the command again.");
         }
     }

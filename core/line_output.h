@@ -26,7 +26,7 @@ namespace cuewright {
 class LineOutput {
 public:
     // Throws Failure when the target cannot be written.
-    LineOutput(const std::filesystem::path& folder, std::string name);
+    LineOutput(const std::filesystem::path& folder, std::string_view name);
     ~LineOutput();
     LineOutput(const LineOutput&) = delete;
     LineOutput& operator=(const LineOutput&) = delete;
@@ -56,8 +56,8 @@ private:
     std::string shown_name_;        // the name messages give
     std::string leaf_;              // the target's name in folder_
     int dir_ = -1;
-    int fd_ = -1;    // open for writing until the file is finished
-    int hold_ = -1;  // keeps the writer's lock, and an unnamed file, after that
+    int fd_ = -1;            // open for writing until the file is finished
+    int hold_ = -1;          // keeps the writer's lock, and an unnamed file, after that
     std::string temporary_;  // the temporary file's name, once it has one
     int slot_ = -1;          // its entry among the names a signal removes
     std::string buffer_;

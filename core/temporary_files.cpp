@@ -55,7 +55,8 @@ int hold_temporary(int dir, const char* name) {
     errno = 0;
     const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &held) == 0 &&
         ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
         return fd;
@@ -77,7 +78,8 @@ void remove_stale_temporaries(int dir) {
         if (!is_temporary_name(entry->d_name)) continue;
         const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         // A writer holds its lock for as long as the name exists; the check
         // after locking makes sure the name still is the file locked.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&

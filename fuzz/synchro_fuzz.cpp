@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzzing::parts(data, size, 5);
     fuzzing::put(kSousTitresSrt, parts[4]);
     WorkState state;
-    const SyncTexts texts{std::string(parts[0]), std::string(parts[1]), std::string(parts[2]), std::string(parts[3])};
+    const SyncTexts texts{std::string(parts[0]), std::string(parts[1]), std::string(parts[2]),
+                          std::string(parts[3])};
     try {
         synchro_command(state, fuzzing::folder(), texts);
     } catch (const Failure&) {

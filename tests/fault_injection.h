@@ -26,7 +26,8 @@ public:
         calls.openat = [this, &real](int dir, const char* name, int flags, mode_t mode) {
             const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
             if (unnamed && !unnamed_files_) return errno = EOPNOTSUPP, -1;
-            return fails(unnamed ? "openat unnamed" : "openat named") ? -1 : real.openat(dir, name, flags, mode);
+            return fails(unnamed ? "openat unnamed" : "openat named") ? -1
+                                                                      : real.openat(dir, name, flags, mode);
         };
         calls.write = [this, &real](int fd, const void* bytes, std::size_t size) -> ssize_t {
             if (on_write) on_write(fd);
@@ -36,7 +37,9 @@ public:
             const bool folder = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && is_folder(fd);
             return fails(folder ? "fsync folder" : "fsync file") ? -1 : real.fsync(fd);
         };
-        calls.fchmod = [this, &real](int fd, mode_t mode) { return fails("fchmod") ? -1 : real.fchmod(fd, mode); };
+        calls.fchmod = [this, &real](int fd, mode_t mode) {
+            return fails("fchmod") ? -1 : real.fchmod(fd, mode);
+        };
         calls.close = [this, &real](int fd) {
             const int closed = real.close(fd);
             return fails("close") ? -1 : closed;

@@ -69,7 +69,8 @@ int shell(const std::string& command) {
 std::string temporaries_in(const std::filesystem::path& folder) {
     std::string found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (is_temporary_name(entry.path().filename().string())) found += entry.path().filename().string() + " ";
+        if (is_temporary_name(entry.path().filename().string()))
+            found += entry.path().filename().string() + " ";
     return found;
 }
 
@@ -103,7 +104,8 @@ TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {
     // not end up inside a working file.
     EXPECT_EQ(shell(cli + "format >&- 2>'" + err + "'"), 0);
     EXPECT_EQ(read_file(folder / "subtitle.txt"),
-              "Subtitle a1 says something, and a little more.\r\nSubtitle a2 says something, and a little more.\r\n");
+              "Subtitle a1 says something, and a little more.\r\nSubtitle a2 says something, and a little "
+              "more.\r\n");
 }
 
 TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothing) {
@@ -111,17 +113,19 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
     TempFolder folder;
-    write_file(folder / "subtitle.srt",
-               "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + std::string(30'000'000, 'a') + "\r\n");
+    std::string huge_line;
+    huge_line.resize(30'000'000, 'a');  // 30 MB under a 60 MB address space
+    write_file(folder / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + huge_line + "\r\n");
     write_file(folder / "subtitle.txt", "old\r\n");
     const std::string before = list_folder(folder.path());
     TempFolder capture;
     const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_AS, 60'000'000});
     EXPECT_EQ(exit_status(child), 1);
-    EXPECT_EQ(read_file(capture / "out"), "Format ran out of memory: subtitle.srt in " + folder.path().string() +
-                                              " is too large to format. Nothing was written. Split the subtitles "
-                                              "into smaller files, or check that the input is a subtitle file and "
-                                              "not some other kind.\n");
+    EXPECT_EQ(read_file(capture / "out"),
+              "Format ran out of memory: subtitle.srt in " + folder.path().string() +
+                  " is too large to format. Nothing was written. Split the subtitles "
+                  "into smaller files, or check that the input is a subtitle file and "
+                  "not some other kind.\n");
     EXPECT_EQ(list_folder(folder.path()), before);
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
 #endif
@@ -135,11 +139,10 @@ TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
     write_file(folder / "subtitle.dat", "old\r\n");
     const std::string before = list_folder(folder.path());
     // The times (62 KB) fit under the limit, the texts (96 KB) do not.
-    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_FSIZE, 64 * 1024});
+    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_FSIZE, rlim_t{64} * 1024});
     EXPECT_EQ(exit_status(child), 1);
-    EXPECT_EQ(read_file(capture / "out").rfind("Cannot write subtitle.txt in " + folder.path().string() +
-                                                   ": file too large.",
-                                               0),
+    EXPECT_EQ(read_file(capture / "out")
+                  .rfind("Cannot write subtitle.txt in " + folder.path().string() + ": file too large.", 0),
               0u)
         << read_file(capture / "out");
     EXPECT_EQ(list_folder(folder.path()), before);
@@ -185,7 +188,8 @@ TEST(CliReliability, FormatAndBuildRacingNeverMixTwoRuns) {
         ASSERT_EQ(exit_status(format), 0);
         ASSERT_EQ(exit_status(build), 0);
         const std::string out = read_file(folder / "sous-titres.srt");
-        ASSERT_TRUE(out == built[0] || out == built[1]) << "round " << round << ": texts and times of two runs";
+        ASSERT_TRUE(out == built[0] || out == built[1])
+            << "round " << round << ": texts and times of two runs";
     }
     EXPECT_EQ(temporaries_in(folder.path()), "");
 }
@@ -228,7 +232,8 @@ TEST(CliReliability, AKillAtAnyMomentLeavesWholeFilesAndNoTemporaryAfterTheNextC
     const std::string old_texts = "old text\r\n", old_times = "00:00:01,000 --> 00:00:02,000\r\n";
     write_file(folder / "subtitle.srt", srt);
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(took)
+                                                      .count());
     int mixed = 0;
     for (int round = 0; round < 25; ++round) {
         write_file(folder / "subtitle.txt", old_texts);

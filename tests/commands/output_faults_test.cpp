@@ -23,8 +23,8 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
-const std::string kSrt = crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2",
-                               "00:00:03,000 --> 00:00:04,000", "Two."});
+const std::string kSrt =
+    crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2", "00:00:03,000 --> 00:00:04,000", "Two."});
 const std::string kOldTexts = crlf({"old text"});
 const std::string kOldTimes = crlf({"00:09:00,000 --> 00:09:01,000"});
 
@@ -38,7 +38,9 @@ struct Fault {
     const char* reason;  // as the message words it
 };
 
-void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class FormatFault : public ::testing::TestWithParam<Fault> {};
 
@@ -66,8 +68,8 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
                 format_command(state, folder.path());
                 ADD_FAILURE() << "expected a failure";
             } catch (const Failure& failure) {
-                const std::string expected =
-                    std::string("Cannot write ") + fault.file + " in " + folder.path().string() + ": " + fault.reason;
+                const std::string expected = std::string("Cannot write ") + fault.file + " in " +
+                                             folder.path().string() + ": " + fault.reason;
                 EXPECT_EQ(std::string(failure.what()).rfind(expected, 0), 0u) << failure.what();
             }
         }
@@ -90,11 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"FileTooLarge", "write", 2, EFBIG, true, "subtitle.txt", "file too large."},
         Fault{"FlushToDiskFails", "fsync file", 2, EIO, true, "subtitle.txt", "input/output error."},
         Fault{"CloseFails", "close", 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"NamingTheFinishedFileFails", "linkat name", 2, EDQUOT, true, "subtitle.txt", "disk quota exceeded."},
-        Fault{"CreatingTheTemporaryFails", "openat unnamed", 2, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"NamingTheFinishedFileFails", "linkat name", 2, EDQUOT, true, "subtitle.txt",
+              "disk quota exceeded."},
+        Fault{"CreatingTheTemporaryFails", "openat unnamed", 2, EACCES, true, "subtitle.dat",
+              "permission denied."},
         Fault{"FirstRenameFails", "renameat", 1, EIO, true, "subtitle.dat", "input/output error."},
         Fault{"SecondRenameFails", "renameat", 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameFailsOnTheDiskFull", "renameat", 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"SecondRenameFailsOnTheDiskFull", "renameat", 2, ENOSPC, true, "subtitle.txt",
+              "the disk is full."},
         Fault{"NamedTemporaryDiskFull", "write", 2, ENOSPC, false, "subtitle.txt", "the disk is full."},
         Fault{"NamedTemporaryCreationFails", "openat named", 1, EROFS, false, "subtitle.txt",
               "the disk is read-only."},
@@ -128,8 +133,9 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
         format_command(state, folder.path());
         FAIL() << "expected a failure";
     } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("subtitle.dat in " + folder.path().string() +
-                                                   " is new and could not be put back"),
+        EXPECT_NE(std::string(failure.what())
+                      .find("subtitle.dat in " + folder.path().string() +
+                            " is new and could not be put back"),
                   std::string::npos)
             << failure.what();
     }
@@ -150,7 +156,9 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         format_command(state, folder.path());
         log = faults.log();
     }
-    const auto first = [&](const std::string& call) { return std::find(log.begin(), log.end(), call) - log.begin(); };
+    const auto first = [&](const std::string& call) {
+        return std::find(log.begin(), log.end(), call) - log.begin();
+    };
     const auto last = [&](const std::string& call) {
         return log.rend() - std::find(log.rbegin(), log.rend(), call) - 1;
     };
@@ -208,7 +216,9 @@ struct SingleFault {
     bool unnamed_files;
 };
 
-void PrintTo(const SingleFault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const SingleFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class BuildAndSynchroFault : public ::testing::TestWithParam<SingleFault> {};
 
@@ -216,7 +226,8 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
     const SingleFault& fault = GetParam();
     TempFolder folder;
     write_file(folder / kSubtitleTxt, crlf({"One.", "Two."}));
-    write_file(folder / kSubtitleDat, crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"}));
+    write_file(folder / kSubtitleDat,
+               crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"}));
     write_file(folder / kSousTitresSrt, "old\r\n");
     write_file(folder / kTitresDureeSrt, "older\r\n");
     const std::string before = list_folder(folder.path());
@@ -231,8 +242,8 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
         InjectedFaults faults;
         if (!fault.unnamed_files) faults.without_unnamed_files();
         faults.fail(fault.call, fault.nth, fault.error);
-        EXPECT_THROW(synchro_command(state, folder.path(), {"00:00:00,000", "00:00:00,000", "01:00:00,000",
-                                                            "01:00:00,000"}),
+        EXPECT_THROW(synchro_command(state, folder.path(),
+                                     {"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"}),
                      Failure);
     }
     EXPECT_EQ(read_file(folder / kSousTitresSrt), "old\r\n");

@@ -35,7 +35,8 @@ public:
 
 private:
     static std::filesystem::path base() {
-        return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                         : std::filesystem::temp_directory_path();
     }
 };
 
@@ -63,10 +64,13 @@ public:
         const std::string ends[] = {"\r\n", "\n", "\r", "\r\n", "\r\n"};
         for (int line = pick(0, 40); line > 0; --line) {
             switch (pick(0, 11)) {
-                case 0: case 1: srt += std::to_string(pick(-2, 40)); break;
-                case 2: case 3: srt += canonical_time(); break;
+                case 0:
+                case 1: srt += std::to_string(pick(-2, 40)); break;
+                case 2:
+                case 3: srt += canonical_time(); break;
                 case 4: srt += odd_time(); break;
-                case 5: case 6: srt += words(); break;
+                case 5:
+                case 6: srt += words(); break;
                 case 7: srt += std::string(std::size_t(pick(0, 3)), ' '); break;
                 case 8: srt += ";" + words(); break;
                 case 9: srt += std::to_string(pick(0, 3000)) + (pick(0, 1) ? ".5" : "e2"); break;
@@ -108,8 +112,9 @@ private:
         }
     }
     std::string words() {
-        static const char* const kWords[] = {"One", "two,", "caf\xE9", "\xC3\xA9t\xC3\xA9", "-", "a", "Hello!",
-                                             "x:y", "-->", "[music]"};
+        static const char* const kWords[] = {"One", "two,",   "caf\xE9", "\xC3\xA9t\xC3\xA9",
+                                             "-",   "a",      "Hello!",  "x:y",
+                                             "-->", "[music]"};
         std::string text = kWords[pick(0, 9)];
         for (int n = pick(0, 4); n > 0; --n) text += std::string(" ") + kWords[pick(0, 9)];
         return text;
@@ -121,7 +126,8 @@ private:
 std::string temporaries_in(const std::filesystem::path& folder) {
     std::string found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (is_temporary_name(entry.path().filename().string())) found += entry.path().filename().string() + " ";
+        if (is_temporary_name(entry.path().filename().string()))
+            found += entry.path().filename().string() + " ";
     return found;
 }
 
