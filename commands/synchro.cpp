@@ -38,9 +38,10 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         Test_Time_Line(state);
         if (!state.Is_Time) continue;  // the line after the index line is left out
         if (!Sync_Line(state)) {
-            throw Failure("Cannot re-time line " + std::to_string(channels.line_number(kInput)) +
-                          " of " + kSousTitresSrt + " in " + folder.string() + ": " + state.Cur_Line +
-                          " gives a time out of range. Correct that line, or choose other sync points.");
+            throw Failure({"Cannot re-time line " + std::to_string(channels.line_number(kInput)) + " of " +
+                               kSousTitresSrt + " in ",
+                           path_part(folder), ": ", file_bytes_part(state.Cur_Line),
+                           " gives a time out of range. Correct that line, or choose other sync points."});
         }
         channels.write_line(kOutput, state.Cur_Line);
         ++result.retimed_lines;

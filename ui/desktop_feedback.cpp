@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QToolTip>
 
 namespace cuewright {
 
@@ -18,6 +19,11 @@ void show_message(QWidget* window, QMessageBox::Icon icon, const QString& title,
 
 void DesktopFeedback::beep() {
     QApplication::beep();
+}
+
+void DesktopFeedback::explain(QWidget* control, const QString& why) {
+    // Shown at the button, whether it was clicked or pressed from the keyboard.
+    QToolTip::showText(control->mapToGlobal(control->rect().center()), why, control);
 }
 
 void DesktopFeedback::command_failed(QWidget* window, const QString& command,

@@ -1,5 +1,6 @@
 #include "ui/fixed_thumb_style.h"
 
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 
 namespace cuewright {
@@ -24,6 +25,15 @@ void FixedThumbStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     if (!is_scroll_bar(control, option)) return QProxyStyle::drawComplexControl(control, option, painter, widget);
     const QStyleOptionSlider slider = without_page(option);
     QProxyStyle::drawComplexControl(control, &slider, painter, widget);
+    if (option->state & State_HasFocus) {
+        // Most styles draw no focus on a scroll bar, yet this one takes the
+        // focus in the tab order: a frame inside its edge shows where it is.
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*option);
+        focus.state |= State_KeyboardFocusChange;  // some styles draw it only after a Tab
+        focus.rect = option->rect.adjusted(1, 1, -1, -1);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
 }
 
 QRect FixedThumbStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
