@@ -1,6 +1,6 @@
 #include "ui/fixed_thumb_style.h"
 
-#include <QStyleOptionFocusRect>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace cuewright {
@@ -26,13 +26,14 @@ void FixedThumbStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     const QStyleOptionSlider slider = without_page(option);
     QProxyStyle::drawComplexControl(control, &slider, painter, widget);
     if (option->state & State_HasFocus) {
-        // Most styles draw no focus on a scroll bar, yet this one takes the
-        // focus in the tab order: a frame inside its edge shows where it is.
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(*option);
-        focus.state |= State_KeyboardFocusChange;  // some styles draw it only after a Tab
-        focus.rect = option->rect.adjusted(1, 1, -1, -1);
-        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        // Most styles show no focus on a scroll bar, yet this one takes the
+        // focus in the tab order: its edge is drawn in the highlight colour,
+        // as a focused button's is.
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Highlight));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 }
 

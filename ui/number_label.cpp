@@ -7,7 +7,7 @@ namespace cuewright {
 
 namespace {
 
-// Seven logical pixels: still readable digits, and room for 1,000,000.
+// The smallest size at which digits stay easy to read (1,000,000 fits at 8).
 constexpr int kSmallestPixelSize = 7;
 
 }  // namespace

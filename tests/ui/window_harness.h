@@ -97,6 +97,18 @@ inline std::string subtitle_file(int n) {
     return subtitle_file(cues);
 }
 
+// Runs the test inside `folder` as the current working folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 struct Harness {
     TempFolder folder;
     RecordingFeedback feedback;

@@ -10,23 +10,7 @@
 
 using namespace cuewright::testing;
 
-namespace {
-
-// Runs the test inside `folder` as the current working folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 using Lookup = std::function<std::filesystem::path()>;
-
-}  // namespace
 
 Q_DECLARE_METATYPE(Lookup)
 
