@@ -55,7 +55,8 @@ Failure worded(std::string_view action, std::string_view name, const std::filesy
 Failure file_error(std::string_view action, std::string_view name,
                    const std::filesystem::path& folder, int error_number,
                    std::string_view advice) {
-    return worded(action, name, folder, folder_problem(folder, error_number).value_or(Reason{reason(error_number), advice}));
+    const auto problem = folder_problem(folder, error_number);
+    return worded(action, name, folder, problem ? *problem : Reason{reason(error_number), advice});
 }
 
 Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
@@ -69,7 +70,8 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
             return worded("Cannot open", name, folder,
                           {"the file cannot be read (permission denied)",
                            "Check the file's permissions, or copy it into a folder of your own."});
-        default: return worded("Cannot open", name, folder, {reason(error_number), "Check the disk and try again."});
+        default:
+            return worded("Cannot open", name, folder, {reason(error_number), "Check the disk and try again."});
     }
 }
 

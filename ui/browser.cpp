@@ -76,7 +76,8 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
                    QLineEdit& file_box, QLineEdit& real_box) {
     if (!has_entry(v) || !in_order) {
         feedback_.beep();
-        feedback_.explain(&button, has_entry(v) ? out_of_order : QStringLiteral("No subtitle to choose: run Format first"));
+        feedback_.explain(&button,
+                          has_entry(v) ? out_of_order : QStringLiteral("No subtitle to choose: run Format first"));
         return;
     }
     const QString start = start_timecode(v);

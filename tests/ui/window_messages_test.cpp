@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "core/file_error.h"
 #include "core/file_names.h"
 #include "window_harness.h"
 
@@ -27,6 +28,8 @@ private slots:
         const WorkingFolder working(gone);
         RecordingFeedback feedback;
         cuewright::MainWindow window(feedback);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(control<QPushButton>(window, "Formatage")->toolTip().contains(QString::fromStdString(gone.string())));
         std::filesystem::remove(gone);
 
@@ -40,6 +43,21 @@ private slots:
                                            "Start again from a folder that exists."));
         }
         QCOMPARE(go_captions(window), QString("Go Go Go"));
+    }
+
+    // A folder that cannot be found when the window opens is reported at the
+    // first click, not by the start.
+    void lookupFailingAtTheStart() {
+        RecordingFeedback feedback;
+        cuewright::MainWindow window(feedback, []() -> std::filesystem::path {
+            throw cuewright::working_folder_error(std::make_error_code(std::errc::no_such_file_or_directory));
+        });
+        QVERIFY2(control<QPushButton>(window, "Formatage")->toolTip().contains("Working folder: not found"),
+                 qPrintable(control<QPushButton>(window, "Formatage")->toolTip()));
+        QCOMPARE(feedback.messages.size(), std::size_t{0});
+        control<QPushButton>(window, "Formatage")->click();
+        QCOMPARE(feedback.messages.size(), std::size_t{1});
+        QVERIFY(feedback.messages[0].text.startsWith("Cannot get the working folder: it has been deleted"));
     }
 
     void anyExceptionOfTheLookup_data() {
