@@ -52,16 +52,16 @@ Failure worded(std::string_view action, std::string_view name, const std::filesy
 
 }  // namespace
 
-Failure file_error(std::string_view action, std::string_view name,
-                   const std::filesystem::path& folder, int error_number,
-                   std::string_view advice) {
+Failure file_error(std::string_view action, std::string_view name, const std::filesystem::path& folder,
+                   int error_number, std::string_view advice) {
     const auto problem = folder_problem(folder, error_number);
     return worded(action, name, folder, problem ? *problem : Reason{reason(error_number), advice});
 }
 
 Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
                     std::string_view missing_advice) {
-    if (auto problem = folder_problem(folder, error_number)) return worded("Cannot open", name, folder, *problem);
+    if (auto problem = folder_problem(folder, error_number))
+        return worded("Cannot open", name, folder, *problem);
     switch (error_number) {
         case ENOENT:
         case EISDIR: return worded("Cannot open", name, folder, {reason(error_number), missing_advice});
@@ -71,12 +71,13 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
                           {"the file cannot be read (permission denied)",
                            "Check the file's permissions, or copy it into a folder of your own."});
         default:
-            return worded("Cannot open", name, folder, {reason(error_number), "Check the disk and try again."});
+            return worded("Cannot open", name, folder,
+                          {reason(error_number), "Check the disk and try again."});
     }
 }
 
 Failure working_folder_error(const std::error_code& error) {
-    const std::string why = error.value() == ENOENT ? "it has been deleted or moved"
+    const std::string why = error.value() == ENOENT   ? "it has been deleted or moved"
                             : error.value() == EACCES ? "permission denied"
                                                       : lowercase_first(error.message());
     return Failure("Cannot get the working folder: " + why + ". Start again from a folder that exists.");

@@ -12,9 +12,8 @@ namespace cuewright {
 // "Cannot write sous-titres.srt in /home/user/films: the disk is full. <advice>"
 // A folder that does not exist, or is a file, is named as the reason, with
 // advice of its own instead of `advice`.
-Failure file_error(std::string_view action, std::string_view name,
-                   const std::filesystem::path& folder, int error_number,
-                   std::string_view advice);
+Failure file_error(std::string_view action, std::string_view name, const std::filesystem::path& folder,
+                   int error_number, std::string_view advice);
 
 // An input that cannot be opened: "Cannot open subtitle.srt in /home/user/films:
 // no such file. <missing_advice>". A missing folder, a path that is no folder,

@@ -69,7 +69,7 @@ std::string LineInput::read_line() {
         const char* stop = buffer_.data() + end_;
         const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
         line.append(begin, terminator);
-        pos_ += terminator - begin;
+        pos_ += static_cast<std::size_t>(terminator - begin);
         if (terminator == stop) continue;
         ++pos_;
         // A CR takes the LF right after it as part of the same terminator,

@@ -1,13 +1,13 @@
 #include "core/line_reader.h"
 
+#include "core/numbers.h"
+
 namespace cuewright {
 
 namespace {
 
 constexpr int kTextChannel = 1;
 constexpr int kTimeChannel = 2;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -43,26 +43,6 @@ void Test_Time_Line(WorkState& state) {
                     line.find(" --> ") != std::string_view::npos;
 }
 
-bool Is_Index_Line(std::string_view line) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < line.size() && is_digit(line[i])) ++i;
-        return i - start;
-    };
-    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-    std::size_t mantissa_digits = digits();
-    if (i < line.size() && line[i] == '.') {
-        ++i;
-        mantissa_digits += digits();
-    }
-    if (mantissa_digits == 0) return false;
-    if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
-        ++i;
-        if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == line.size();
-}
+bool Is_Index_Line(std::string_view line) { return Is_Number_Text(line); }
 
 }  // namespace cuewright

@@ -26,7 +26,8 @@ QString unexpected_error_text(const QString& command, const std::exception& erro
                               "Close other programs or work on a smaller file, then try again.")
             .arg(command);
     }
-    return QStringLiteral("%1 stopped on an unexpected error (%2); its output files are as they were. Try again.")
+    return QStringLiteral(
+               "%1 stopped on an unexpected error (%2); its output files are as they were. Try again.")
         .arg(command, QString::fromLocal8Bit(error.what()));
 }
 

@@ -101,22 +101,15 @@ void MainWindow::synchro_clicked() {
 // Back to a clean start between files. The tables, the browser and the two
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
-    using namespace std::string_literals;
-    state_.At_End = false;
-    state_.Is_Time = false;
-    state_.Cur_Line.clear();
-    state_.Aux_Line.clear();
-    state_.Sub_Text.clear();
+    reset_work_state(state_);
     show_caption(*controls_.formatage, QStringLiteral("Format"), kGoCaption);
     show_caption(*controls_.construire, QStringLiteral("Build"), kGoCaption);
     show_caption(*controls_.duree, QStringLiteral("Synchro"), kGoCaption);
-    // Assigned as strings: g++ 12 warns wrongly on assigning these literals.
-    state_.Offset_Text = "0"s;
-    state_.Scale_Text = "1"s;
-    controls_.start_real->setText(QString::fromLatin1(kStartTime));
-    controls_.start_file->setText(QString::fromLatin1(kStartTime));
-    controls_.end_real->setText(QString::fromLatin1(kEndTime));
-    controls_.end_file->setText(QString::fromLatin1(kEndTime));
+    const SyncTexts start = start_sync_texts();
+    controls_.start_real->setText(QString::fromStdString(start.real_start));
+    controls_.start_file->setText(QString::fromStdString(start.file_start));
+    controls_.end_real->setText(QString::fromStdString(start.real_end));
+    controls_.end_file->setText(QString::fromStdString(start.file_end));
 }
 
 }  // namespace cuewright

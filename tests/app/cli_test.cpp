@@ -127,7 +127,7 @@ TEST(Cli, HelpAndVersion) {
     const auto help = cli(folder.path(), "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt", "subtitle.dat",
-                             "sous-titres.srt", "titres-dur\xC3\xA9" "e.srt", "Example"})
+                             "sous-titres.srt", "titres-dur\u00e9e.srt", "Example"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const auto version = cli(folder.path(), "--version");
     EXPECT_EQ(version.status, 0);
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"SynchroFailure", "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000", 1,
                     "cuewright-cli: The two sync points have the same file time (00:00:05,000); choose two "
                     "different subtitles."}),
-    [](const ::testing::TestParamInfo<CommandLine>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandLine>& row) { return std::string(row.param.name); });
 
 TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
     TempFolder folder;

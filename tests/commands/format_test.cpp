@@ -63,12 +63,19 @@ std::string in_folder(std::string text, const TempFolder& folder) {
 }
 
 struct Case {
+    Case(const char* case_name, std::string srt_bytes, std::string txt_bytes, std::string dat_bytes,
+         std::string notice = "")
+        : name(case_name), srt(std::move(srt_bytes)), txt(std::move(txt_bytes)), dat(std::move(dat_bytes)),
+          warning(std::move(notice)) {}
     const char* name;
     std::string srt;
     std::string txt;
     std::string dat;
     std::string warning;  // the notice, "{folder}" standing for the working folder
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class FormatCase : public ::testing::TestWithParam<Case> {};
 
@@ -179,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf32BigEndianWithABadUnit",
              utf32(U"\uFEFF1\n00:00:01,000 --> 00:00:02,000\nx", true) + std::string("\0\x11\0\0", 4),
              crlf({"x\xEF\xBF\xBD"}), crlf({"00:00:01,000 --> 00:00:02,000"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     TempFolder folder;
@@ -210,7 +217,7 @@ TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
     WorkState state;
     run_format(state, folder, kThree);
     const auto tables = state.Text_Table;
-    state.Sub_Text.clear();  // what the reset does to the text
+    reset_work_state(state);
     const auto second = run_format(state, folder, kThree);
     EXPECT_EQ(second.txt, kThreeTexts);
     EXPECT_EQ(state.Text_Table, tables);
@@ -221,7 +228,7 @@ TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
-    state.Sub_Text.clear();
+    reset_work_state(state);
     const auto out = run_format(state, folder, "");
     EXPECT_EQ(out.txt, "");
     EXPECT_EQ(out.dat, "");

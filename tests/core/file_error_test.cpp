@@ -46,16 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "that is a file, not a folder. Name the folder that holds the working files."},
         Opening{"FolderBelowAFile", "some-file/deeper", ENOTDIR,
                 "the folder does not exist. Check the folder's name, or create the folder."},
-        Opening{"Unreadable", "", EACCES,
-                "the file cannot be read (permission denied). Check the file's permissions, or copy it into a "
-                "folder of your own."},
+        Opening{
+            "Unreadable", "", EACCES,
+            "the file cannot be read (permission denied). Check the file's permissions, or copy it into a "
+            "folder of your own."},
         Opening{"FolderInItsPlace", "", EISDIR, "a folder has that name. Put it there."},
         Opening{"DiskError", "", EIO, "input/output error. Check the disk and try again."}),
-    [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
 
 TEST(FileError, AWriteIntoAMissingFolderNamesTheFolder) {
     TempFolder folder;
-    const Failure failure = file_error("Cannot write", "sous-titres.srt", folder / "gone", ENOENT, "Check it.");
+    const Failure failure =
+        file_error("Cannot write", "sous-titres.srt", folder / "gone", ENOENT, "Check it.");
     EXPECT_EQ(std::string(failure.what()), "Cannot write sous-titres.srt in " + (folder / "gone").string() +
                                                ": the folder does not exist. Check the folder's name, or "
                                                "create the folder.");
@@ -74,8 +76,10 @@ TEST(FileError, KeepsTheFolderAsAPartOfItsOwn) {
 }
 
 TEST(FileError, AWorkingFolderThatCannotBeFound) {
-    EXPECT_EQ(std::string(working_folder_error(std::make_error_code(std::errc::no_such_file_or_directory)).what()),
-              "Cannot get the working folder: it has been deleted or moved. Start again from a folder that exists.");
+    EXPECT_EQ(std::string(
+                  working_folder_error(std::make_error_code(std::errc::no_such_file_or_directory)).what()),
+              "Cannot get the working folder: it has been deleted or moved. Start again from a folder that "
+              "exists.");
     EXPECT_EQ(std::string(working_folder_error(std::make_error_code(std::errc::permission_denied)).what()),
               "Cannot get the working folder: permission denied. Start again from a folder that exists.");
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace cuewright {
 namespace {
 
@@ -33,6 +35,9 @@ struct Case {
     std::string bytes;
     Lines lines;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class LineInputTest : public ::testing::TestWithParam<Case> {};
 
@@ -74,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD"}},
         Case{"Utf16MarkAlone", "\xFF\xFE", {}},
         Case{"EightBitBytesPassThrough", std::string("caf\xE9\r\n\xC3\xA9t\xC3\xA9\0z", 13), {"caf\xE9", std::string("\xC3\xA9t\xC3\xA9\0z", 7)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(LineInput, LineLongerThanTheBlock) {
     const std::string long_line(200000, 'x');

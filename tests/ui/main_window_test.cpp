@@ -170,7 +170,7 @@ private slots:
         Harness h;
         const auto other = h.folder / "other <folder>";
         std::filesystem::create_directory(other);
-        h.lookup = [other] { return other; };
+        h.lookup = [other] { return std::filesystem::path(other); };
         h.button("Construire")->click();  // fails there: no subtitle.txt
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
         for (const QString& name : {QString("Formatage"), QString("Construire"), kDuree, kReinit}) {

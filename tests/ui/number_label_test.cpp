@@ -28,7 +28,8 @@ private slots:
         QCOMPARE(index->text(), QString::number(number));
         const QFontMetrics metrics(index->font());
         QVERIFY2(metrics.horizontalAdvance(index->text()) <= index->contentsRect().width(),
-                 qPrintable(QString("%1 px for %2 px").arg(metrics.horizontalAdvance(index->text()))
+                 qPrintable(QString("%1 px for %2 px")
+                                .arg(metrics.horizontalAdvance(index->text()))
                                 .arg(index->contentsRect().width())));
         QVERIFY(metrics.height() <= index->contentsRect().height());
         QCOMPARE(index->font().pixelSize() < h.window.font().pixelSize(), smaller);
@@ -51,7 +52,8 @@ private slots:
         h.format(subtitle_file(100000));
         QCOMPARE(h.caption("Label5"), QString("100000"));
         QLabel* index = h.label("Label5");
-        QVERIFY(QFontMetrics(index->font()).horizontalAdvance(index->text()) <= index->contentsRect().width());
+        QVERIFY(QFontMetrics(index->font()).horizontalAdvance(index->text()) <=
+                index->contentsRect().width());
     }
 };
 

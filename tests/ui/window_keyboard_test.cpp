@@ -28,16 +28,16 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("captions");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("Return on Format's Go") << "Formatage" << int(Qt::Key_Return) << int(Qt::NoModifier)
-                                               << "OK Go Go" << 0;
-        QTest::newRow("keypad Enter on Format's Go") << "Formatage" << int(Qt::Key_Enter)
-                                                     << int(Qt::KeypadModifier) << "OK Go Go" << 0;
-        QTest::newRow("Return on Build's Go") << "Construire" << int(Qt::Key_Return) << int(Qt::NoModifier)
-                                              << "Go OK Go" << 0;
-        QTest::newRow("Return on Start, refused") << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier)
-                                                  << "Go Go Go" << 1;
-        QTest::newRow("Shift+Return does nothing") << "Formatage" << int(Qt::Key_Return)
-                                                   << int(Qt::ShiftModifier) << "Go Go Go" << 0;
+        QTest::newRow("Return on Format's Go")
+            << "Formatage" << int(Qt::Key_Return) << int(Qt::NoModifier) << "OK Go Go" << 0;
+        QTest::newRow("keypad Enter on Format's Go")
+            << "Formatage" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "OK Go Go" << 0;
+        QTest::newRow("Return on Build's Go")
+            << "Construire" << int(Qt::Key_Return) << int(Qt::NoModifier) << "Go OK Go" << 0;
+        QTest::newRow("Return on Start, refused")
+            << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier) << "Go Go Go" << 1;
+        QTest::newRow("Shift+Return does nothing")
+            << "Formatage" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "Go Go Go" << 0;
     }
     void returnPressesTheFocusedButton() {
         QFETCH(QString, button);

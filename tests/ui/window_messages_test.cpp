@@ -30,7 +30,9 @@ private slots:
         cuewright::MainWindow window(feedback);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(control<QPushButton>(window, "Formatage")->toolTip().contains(QString::fromStdString(gone.string())));
+        QVERIFY(control<QPushButton>(window, "Formatage")
+                    ->toolTip()
+                    .contains(QString::fromStdString(gone.string())));
         std::filesystem::remove(gone);
 
         for (const QString& name : {QString("Formatage"), QString("Construire"), kDuree}) {
@@ -63,17 +65,21 @@ private slots:
     void anyExceptionOfTheLookup_data() {
         QTest::addColumn<Lookup>("lookup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("file system error") << Lookup([]() -> std::filesystem::path {
-            throw std::filesystem::filesystem_error("cannot get current path",
-                                                    std::make_error_code(std::errc::permission_denied));
-        }) << "Format stopped on an unexpected error (filesystem error: cannot get current path: Permission "
-              "denied); its output files are as they were. Try again.";
-        QTest::newRow("out of memory") << Lookup([]() -> std::filesystem::path { throw std::bad_alloc(); })
-                                       << "Format ran out of memory and stopped; its output files are as they "
-                                          "were. Close other programs or work on a smaller file, then try again.";
-        QTest::newRow("any standard exception")
-            << Lookup([]() -> std::filesystem::path { throw std::logic_error("no way"); })
-            << "Format stopped on an unexpected error (no way); its output files are as they were. Try again.";
+        QTest::newRow("file system error")
+            << Lookup([]() -> std::filesystem::path {
+                   throw std::filesystem::filesystem_error("cannot get current path",
+                                                           std::make_error_code(
+                                                               std::errc::permission_denied));
+               })
+            << "Format stopped on an unexpected error (filesystem error: cannot get current path: Permission "
+               "denied); its output files are as they were. Try again.";
+        QTest::newRow("out of memory")
+            << Lookup([]() -> std::filesystem::path { throw std::bad_alloc(); })
+            << "Format ran out of memory and stopped; its output files are as they "
+               "were. Close other programs or work on a smaller file, then try again.";
+        QTest::newRow("any standard exception") << Lookup([]() -> std::filesystem::path {
+            throw std::logic_error("no way");
+        }) << "Format stopped on an unexpected error (no way); its output files are as they were. Try again.";
     }
     void anyExceptionOfTheLookup() {
         QFETCH(Lookup, lookup);
@@ -98,14 +104,18 @@ private slots:
     void reasons_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << "no-such-folder"
-                                        << ": the folder does not exist. Check the folder's name, or create the "
-                                           "folder.";
-        QTest::newRow("file for a folder") << "some-file"
-                                           << ": that is a file, not a folder. Name the folder that holds the "
-                                              "working files.";
-        QTest::newRow("missing file") << "empty" << ": no such file. Run Format first.";
-        QTest::newRow("folder for a file") << "folder-for-file" << ": a folder has that name. Run Format first.";
+        QTest::newRow("missing folder")
+            << "no-such-folder"
+            << ": the folder does not exist. Check the folder's name, or create the "
+               "folder.";
+        QTest::newRow("file for a folder")
+            << "some-file"
+            << ": that is a file, not a folder. Name the folder that holds the "
+               "working files.";
+        QTest::newRow("missing file") << "empty"
+                                      << ": no such file. Run Format first.";
+        QTest::newRow("folder for a file") << "folder-for-file"
+                                           << ": a folder has that name. Run Format first.";
     }
     void reasons() {
         QFETCH(QString, where);
@@ -115,7 +125,7 @@ private slots:
         std::filesystem::create_directory(h.folder / "empty");
         std::filesystem::create_directories(h.folder / "folder-for-file" / cuewright::kSubtitleTxt);
         const auto folder = h.folder / where.toStdString();
-        h.lookup = [folder] { return folder; };
+        h.lookup = [folder] { return std::filesystem::path(folder); };
         h.button("Construire")->click();
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
         QCOMPARE(h.feedback.messages[0].text,
@@ -128,7 +138,7 @@ private slots:
         Harness h;
         const auto folder = h.folder / "Films \xC3\xA9t\xC3\xA9";
         std::filesystem::create_directory(folder);
-        h.lookup = [folder] { return folder; };
+        h.lookup = [folder] { return std::filesystem::path(folder); };
         write_file(folder / cuewright::kSousTitresSrt,
                    "1\r\n00:00:1E+39 --> 00:00:02,000 caf\xE9\r\nText\r\n");
         h.button(kDuree)->click();
@@ -136,8 +146,9 @@ private slots:
         QCOMPARE(h.feedback.messages[0].text,
                  QString::fromUtf8("Cannot re-time line 2 of sous-titres.srt in ") +
                      QString::fromStdString(h.folder.path().string()) +
-                     QString::fromUtf8("/Films été: 00:00:1E+39 --> 00:00:02,000 café gives a time out of range. "
-                                       "Correct that line, or choose other sync points."));
+                     QString::fromUtf8(
+                         "/Films été: 00:00:1E+39 --> 00:00:02,000 café gives a time out of range. "
+                         "Correct that line, or choose other sync points."));
     }
 };
 
