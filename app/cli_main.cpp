@@ -93,7 +93,8 @@ int run(const Invocation& call) {
         SyncTexts texts{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
-        synchro_command(state, folder, texts);
+        const auto result = synchro_command(state, folder, texts);
+        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(), state.Offset_Text.c_str());
     }
