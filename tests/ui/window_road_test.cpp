@@ -22,6 +22,17 @@ const std::string kRetimed =
     "3\r\n00:00:10,500 --> 00:00:12,750\r\nThe train leaves at nine.\r\n\r\n"
     "4\r\n00:00:14,500 --> 00:00:16,500\r\nGoodbye.\r\n";
 
+// The same subtitles as a tool writes them: short hours and fractions, and
+// positions after the end time, which every step keeps.
+const std::string kShortTimes =
+    "1\r\n0:00:01 --> 0:00:03 X1:100 X2:600\r\nGood evening.\r\n\r\n"
+    "2\r\n0:00:04 --> 0:00:06.5\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\n\r\n"
+    "3\r\n0:00:08 --> 0:00:10,25\tY1:50\r\nThe train leaves at nine.\r\n";
+const std::string kShortTimesRetimed =
+    "1\r\n00:00:03,500 --> 00:00:05,500 X1:100 X2:600\r\nGood evening.\r\n\r\n"
+    "2\r\n00:00:06,500 --> 00:00:09,000\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\n\r\n"
+    "3\r\n00:00:10,500 --> 00:00:12,750\tY1:50\r\nThe train leaves at nine.\r\n";
+
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
 void arrow_down(QScrollBar* scroll) {
@@ -87,6 +98,36 @@ private slots:
         QCOMPARE(feedback.messages.size(), std::size_t{0});
         QCOMPARE(feedback.beeps, 0);
         QCOMPARE(read_file(folder / cuewright::kTitresDureeSrt), kRetimed);
+    }
+
+    // Start and End copy the times as written; a real time pasted with a
+    // space, or typed without its zeros, reads as the time it shows.
+    void shortTimesAndPastedRealTimes() {
+        TempFolder folder;
+        const WorkingFolder working(folder.path());
+        RecordingFeedback feedback;
+        cuewright::MainWindow window(feedback);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto find = [&](const QString& name) { return control<QWidget>(window, name); };
+        auto box = [&](const char* name) { return control<QLineEdit>(window, name); };
+        auto* scroll = control<QScrollBar>(window, "Scroll");
+
+        write_file(folder / cuewright::kSubtitleSrt, kShortTimes);
+        click(find("Formatage"));
+        click(find("Construire"));
+        arrow_down(scroll);
+        click(find("Command1"));
+        QCOMPARE(box("Start_File")->text(), QString("0:00:04"));
+        QCOMPARE(box("End_File")->text(), QString("0:00:08"));
+
+        type_over(box("Start_Real"), " 00:00:06,500");
+        type_over(box("End_Real"), "0:0:10.5");
+        click(find(kDuree));
+
+        QCOMPARE(go_captions(window), QString("OK OK OK"));
+        QCOMPARE(feedback.messages.size(), std::size_t{0});
+        QCOMPARE(read_file(folder / cuewright::kTitresDureeSrt), kShortTimesRetimed);
     }
 };
 
