@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "commands/build.h"
 #include "commands/format.h"
 #include "core/failure.h"
@@ -54,6 +58,9 @@ struct Case {
     std::string input;
     std::string output;
 };
+
+// Shown by the test runner instead of the bytes of the case.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SynchroLayout : public ::testing::TestWithParam<Case> {};
 
@@ -197,6 +204,8 @@ struct ClampCase {
     std::size_t clamped_times;
     std::string warning;
 };
+
+void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
 
 class SynchroClamps : public ::testing::TestWithParam<ClampCase> {};
 

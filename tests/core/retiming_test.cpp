@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ struct LineCase {
     std::string retimed;
     int clamped_times;
 };
+
+// Shown by the test runner instead of the bytes of the case.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class SyncLineCases : public ::testing::TestWithParam<LineCase> {};
 
@@ -235,6 +239,8 @@ struct FailureCase {
     SyncBoxes boxes;
     std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class CalcSyncFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -55,6 +55,9 @@ struct TimecodeCase {
     std::optional<float> seconds;  // none: not of the timecode form
 };
 
+// Shown by the test runner instead of the bytes of the case.
+void PrintTo(const TimecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadTimecode : public ::testing::TestWithParam<TimecodeCase> {};
 
 TEST_P(ReadTimecode, ReadsTheFieldsOfTheFormAndRefusesAnyOtherText) {
@@ -262,6 +265,8 @@ struct FieldsCase {
     std::string line;
     std::optional<std::vector<std::string>> fields;  // start, end, rest; none without "-->"
 };
+
+void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.name; }
 
 class SplitTimeFields : public ::testing::TestWithParam<FieldsCase> {};
 

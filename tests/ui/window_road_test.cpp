@@ -57,6 +57,19 @@ private:
     std::filesystem::path previous_;
 };
 
+// The window on a fresh folder that is the current working folder.
+struct Road {
+    TempFolder folder;
+    const WorkingFolder working{folder.path()};
+    RecordingFeedback feedback;
+    cuewright::MainWindow window{feedback};
+
+    QWidget* find(const QString& name) const { return control<QWidget>(window, name); }
+    QLineEdit* box(const QString& name) const { return control<QLineEdit>(window, name); }
+    QString shown(const QString& name) const { return control<QLabel>(window, name)->text(); }
+    QScrollBar* scroll() const { return control<QScrollBar>(window, "Scroll"); }
+};
+
 }  // namespace
 
 class WindowRoadTest : public QObject {
@@ -64,70 +77,58 @@ class WindowRoadTest : public QObject {
 
 private slots:
     void formatBrowseChooseAndSynchro() {
-        TempFolder folder;
-        const WorkingFolder working(folder.path());
-        RecordingFeedback feedback;
-        cuewright::MainWindow window(feedback);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto find = [&](const QString& name) { return control<QWidget>(window, name); };
-        auto shown = [&](const char* name) { return control<QLabel>(window, name)->text(); };
-        auto* scroll = control<QScrollBar>(window, "Scroll");
+        Road road;
+        road.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&road.window));
 
-        write_file(folder / cuewright::kSubtitleSrt, kSubtitles);
-        click(find("Formatage"));
-        QCOMPARE(shown("subtxt"), QString("1 - Good evening."));
-        click(find("Construire"));
+        write_file(road.folder / cuewright::kSubtitleSrt, kSubtitles);
+        click(road.find("Formatage"));
+        QCOMPARE(road.shown("subtxt"), QString("1 - Good evening."));
+        click(road.find("Construire"));
 
-        arrow_down(scroll);
-        QCOMPARE(shown("subtxt"), QString::fromUtf8("2 - Déjà vu, again? Yes."));
-        click(find("Command1"));
-        arrow_down(scroll);
-        QCOMPARE(shown("subtxt"), QString("3 - The train leaves at nine."));
-        click(find("Command2"));
-        QCOMPARE(shown("Label4"), QString("2"));
-        QCOMPARE(shown("Label5"), QString("3"));
-        QCOMPARE(control<QLineEdit>(window, "Start_File")->text(), QString("00:00:04,000"));
-        QCOMPARE(control<QLineEdit>(window, "End_File")->text(), QString("00:00:08,000"));
+        arrow_down(road.scroll());
+        QCOMPARE(road.shown("subtxt"), QString::fromUtf8("2 - Déjà vu, again? Yes."));
+        click(road.find("Command1"));
+        arrow_down(road.scroll());
+        QCOMPARE(road.shown("subtxt"), QString("3 - The train leaves at nine."));
+        click(road.find("Command2"));
+        QCOMPARE(road.shown("Label4"), QString("2"));
+        QCOMPARE(road.shown("Label5"), QString("3"));
+        QCOMPARE(road.box("Start_File")->text(), QString("00:00:04,000"));
+        QCOMPARE(road.box("End_File")->text(), QString("00:00:08,000"));
 
-        type_over(control<QLineEdit>(window, "Start_Real"), "00:00:06,500");
-        type_over(control<QLineEdit>(window, "End_Real"), "00:00:10,500");
-        click(find(kDuree));
+        type_over(road.box("Start_Real"), "00:00:06,500");
+        type_over(road.box("End_Real"), "00:00:10,500");
+        click(road.find(kDuree));
 
-        QCOMPARE(go_captions(window), QString("OK OK OK"));
-        QCOMPARE(feedback.messages.size(), std::size_t{0});
-        QCOMPARE(feedback.beeps, 0);
-        QCOMPARE(read_file(folder / cuewright::kTitresDureeSrt), kRetimed);
+        QCOMPARE(go_captions(road.window), QString("OK OK OK"));
+        QCOMPARE(road.feedback.messages.size(), std::size_t{0});
+        QCOMPARE(road.feedback.beeps, 0);
+        QCOMPARE(read_file(road.folder / cuewright::kTitresDureeSrt), kRetimed);
     }
 
     // Start and End copy the times as written; a real time pasted with a
     // space, or typed without its zeros, reads as the time it shows.
     void shortTimesAndPastedRealTimes() {
-        TempFolder folder;
-        const WorkingFolder working(folder.path());
-        RecordingFeedback feedback;
-        cuewright::MainWindow window(feedback);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto find = [&](const QString& name) { return control<QWidget>(window, name); };
-        auto box = [&](const char* name) { return control<QLineEdit>(window, name); };
-        auto* scroll = control<QScrollBar>(window, "Scroll");
+        Road road;
+        road.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&road.window));
 
-        write_file(folder / cuewright::kSubtitleSrt, kShortTimes);
-        click(find("Formatage"));
-        click(find("Construire"));
-        arrow_down(scroll);
-        click(find("Command1"));
-        QCOMPARE(box("Start_File")->text(), QString("0:00:04"));
-        QCOMPARE(box("End_File")->text(), QString("0:00:08"));
+        write_file(road.folder / cuewright::kSubtitleSrt, kShortTimes);
+        click(road.find("Formatage"));
+        click(road.find("Construire"));
+        arrow_down(road.scroll());
+        click(road.find("Command1"));
+        QCOMPARE(road.box("Start_File")->text(), QString("0:00:04"));
+        QCOMPARE(road.box("End_File")->text(), QString("0:00:08"));
 
-        type_over(box("Start_Real"), " 00:00:06,500");
-        type_over(box("End_Real"), "0:0:10.5");
-        click(find(kDuree));
+        type_over(road.box("Start_Real"), " 00:00:06,500");
+        type_over(road.box("End_Real"), "0:0:10.5");
+        click(road.find(kDuree));
 
-        QCOMPARE(go_captions(window), QString("OK OK OK"));
-        QCOMPARE(feedback.messages.size(), std::size_t{0});
-        QCOMPARE(read_file(folder / cuewright::kTitresDureeSrt), kShortTimesRetimed);
+        QCOMPARE(go_captions(road.window), QString("OK OK OK"));
+        QCOMPARE(road.feedback.messages.size(), std::size_t{0});
+        QCOMPARE(read_file(road.folder / cuewright::kTitresDureeSrt), kShortTimesRetimed);
     }
 };
 
