@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/fixed_width.h"
+#include "core/line_reader.h"
 #include "core/numbers.h"
 
 namespace cuewright {
@@ -14,14 +15,9 @@ constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
 constexpr std::string_view kArrow = "-->";
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr std::string_view kBlanks = " \t";
 
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -55,7 +51,7 @@ float Conv_Single(std::string_view text) {
 }
 
 std::optional<float> Read_Timecode(std::string_view text) {
-    text = trim_blanks(text);
+    text = Trim_Spaces(text);
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (negative) ++i;
@@ -111,9 +107,9 @@ std::optional<TimeLineFields> Split_Time_Fields(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
-    while (!after.empty() && is_blank(after.front())) after.remove_prefix(1);
-    const std::size_t word_end = std::min(after.find_first_of(" \t"), after.size());
-    return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
+    after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
+    const std::size_t word_end = std::min(after.find_first_of(kBlanks), after.size());
+    return TimeLineFields{Trim_Spaces(line.substr(0, arrow)), after.substr(0, word_end),
                           after.substr(word_end)};
 }
 

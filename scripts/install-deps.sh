@@ -6,13 +6,15 @@ set -euo pipefail
 # Build and tests; the benchmarks; the window and its offscreen tests (the
 # caption-fit check measures text in DejaVu Sans); the locale definitions the
 # number tests build a German locale from; Xvfb and ImageMagick to run the
-# window without a display and take screenshots.
+# window without a display and take screenshots; clang-tidy and clang-format
+# for make lint and make format-check.
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   locales
   xvfb xauth imagemagick
+  clang-tidy clang-format
 )
 
 missing=()

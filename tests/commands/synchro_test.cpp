@@ -112,17 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InputEndingOnAnIndexLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "", "2"})},
         Case{"EmptyInputGivesAnEmptyFile", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // Each failure leaves an earlier output exactly as it was, and no temporary file.
 TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
-    struct Case {
+    struct FailureCase {
         const char* name;
         const char* input;  // nullptr: no sous-titres.srt
         SyncTexts texts;
         std::string message_start;
     };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {"missing input", nullptr, kIdentity, "Cannot open sous-titres.srt in "},
         {"equal file times", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
          {"00:00:01,000", "00:00:05,000", "00:00:09,000", "00:00:05,000"},
@@ -174,18 +174,18 @@ TEST(Synchro, FormatBuildSynchroStretchAndShift) {
 // times below 0, one that squeezes 99 hours into 50, and one that spreads 50
 // hours over 99 and beyond 100.
 TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
-    struct Case {
+    struct FixtureCase {
         const char* output;
         SyncTexts texts;
         std::size_t clamped_times;
     };
-    const Case cases[] = {
+    const FixtureCase cases[] = {
         {"canonical-stretch.srt", kStretchAndShift, 6},
         {"canonical-squeeze.srt", {"00:00:01,000", "00:00:01,000", "50:00:00,000", "99:00:00,000"}, 0},
         {"canonical-spread.srt", {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}, 38},
     };
     const std::string input = read_file(CUEWRIGHT_TEST_DATA "/canonical.srt");
-    for (const Case& c : cases) {
+    for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.output);
         TempFolder folder;
         write_file(folder / kSousTitresSrt, input);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "2 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
                   "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
                   "subtitles should show, check the four sync times."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright

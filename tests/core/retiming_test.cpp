@@ -11,6 +11,7 @@
 #include "core/failure.h"
 #include "core/numbers.h"
 #include "core/timecode.h"
+#include "test_support.h"
 
 namespace cuewright {
 namespace {
@@ -120,8 +121,6 @@ TEST_P(SyncLineCases, RetimesTheLineAndCountsTheClampedTimes) {
     EXPECT_EQ(outcome.clamped_times, GetParam().clamped_times);
 }
 
-const auto line_name = [](const auto& info) { return std::string(info.param.name); };
-
 INSTANTIATE_TEST_SUITE_P(
     ByFields, SyncLineCases,
     ::testing::Values(
@@ -144,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         LineCase{"FromHundredHoursClamped", kShift, "99:59:58 --> 100:00:00", "99:59:59,999 --> 99:59:59,999", 2},
         LineCase{"JustBelowZeroIsClampedToo", kShift, "-0:00:02,501 --> 0:00:00", "00:00:00,000 --> 00:00:02,500", 1}),
-    line_name);
+    testing::CaseName());
 
 // A line whose start or end is not of the timecode form is read at the
 // fixed positions and written as 29 characters, its tail dropped.
@@ -162,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AnEndNotOfTheForm", kStartValues, "1:2:3 --> 0:00:06,", "01:00:00,000 --> 00:00:00,000", 0},
         LineCase{"FixedPositionsClampToo", kStretch, "00:00:00,000 --> 00:00:01,000X", "00:00:00,000 --> 00:00:00,000",
                  2}),
-    line_name);
+    testing::CaseName());
 
 // -0 is written as 00:00:00,000 without being a clamp.
 TEST(SyncLine, CountsNoClampForMinusZero) {
@@ -185,7 +184,7 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
                                          {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}};
     // Any two digits in each field, "," or ".", three fraction digits.
     auto random_timecode = [&] {
-        const unsigned draw = random();
+        const auto draw = static_cast<unsigned>(random());
         char text[16];
         std::snprintf(text, sizeof text, "%02u:%02u:%02u%c%03u", draw % 100, draw / 100 % 100,
                       draw / 10'000 % 100, (draw & 1u << 31) ? '.' : ',',
@@ -215,8 +214,8 @@ TEST(SyncLine, LeavesLinesBelow2To14SecondsAsTheyAreUnderTheStartValues) {
     WorkState state;
     calc_sync(state, kStartValues);
     for (int ms = 0; ms < kLimitMs; ms += 7919) {
-        const std::string line = Conv_hhmmss(ms / 1000.0f) + " --> " +
-                                 Conv_hhmmss((kLimitMs - 1 - ms) / 1000.0f);
+        const std::string line = Conv_hhmmss(static_cast<float>(ms) / 1000.0f) + " --> " +
+                                 Conv_hhmmss(static_cast<float>(kLimitMs - 1 - ms) / 1000.0f);
         state.Cur_Line = line;
         ASSERT_TRUE(Sync_Line(state).retimed);
         ASSERT_EQ(state.Cur_Line, line);
@@ -258,8 +257,6 @@ TEST_P(CalcSyncFailure, SaysWhatFailedAndLeavesTheMapAsItWas) {
     EXPECT_EQ(state.Offset_Text, "0");
 }
 
-const auto failure_name = [](const auto& info) { return std::string(info.param.name); };
-
 INSTANTIATE_TEST_SUITE_P(
     NotATime, CalcSyncFailure,
     ::testing::Values(
@@ -289,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Start File is not a time: \"00:00:-1E+39\"" + kNotATime},
         FailureCase{"ExponentInEndFile", {"00:00:00,000", "00:00:05,000", "01:00:00,000", "00:00:9e99"},
                     "End File is not a time: \"00:00:9e99\"" + kNotATime}),
-    failure_name);
+    testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, CalcSyncFailure,
@@ -312,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The scale of the re-timing is too large: the file times of the two sync points are "
                     "almost equal for their real times; choose two subtitles further apart or check the "
                     "four sync times."}),
-    failure_name);
+    testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     EqualFileTimes, CalcSyncFailure,
@@ -326,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WrittenDifferently", {"00:00:10,000", "00:00:05,000", "01:00:00,000", "0:00:05.0"},
                     "The two sync points have the same file time (00:00:05,000 and 0:00:05.0); choose "
                     "two different subtitles."}),
-    failure_name);
+    testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Order, CalcSyncFailure,
@@ -351,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kOrder + "Start File \"00:00:01,000\" comes before End File \"00:00:02,000\", but "
                              "Start Real \"00:00:01,000\" does not come before End Real \"-00:00:01,000\"" +
                         kOrderAdvice}),
-    failure_name);
+    testing::CaseName());
 
 TEST(SyncLine, RefusesTimesBeyondTheFloatRangeAndLeavesTheLine) {
     struct Case {

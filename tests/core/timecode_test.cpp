@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support.h"
+
 namespace cuewright {
 namespace {
 
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimecodeCase{"Negative", "-00:00:01,500", -1.5f},
                       TimecodeCase{"NegativeZero", "-0:00:00", -0.0f},
                       TimecodeCase{"NegativeOneDigitFields", " -1:2:3.4", -3723.4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ReadTimecode,
@@ -120,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimecodeCase{"TimeLine", "00:00:02,500 --> 00:00:04,000", std::nullopt},
                       TimecodeCase{"LineFeedAround", "\n00:00:05", std::nullopt},
                       TimecodeCase{"NoBreakSpaceAround", "\xC2\xA0" "00:00:05", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // Both readers sum the same field texts, so every text in the fixed layout
 // (two digits of hours, minutes and seconds, then none to three fraction
@@ -129,13 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadTimecode, GivesConvSinglesValueForEveryTextInTheFixedLayout) {
     std::mt19937 random(11);
     long mismatches = 0;
-    for (int fields = 0; fields < 1'000'000; ++fields) {
+    for (std::size_t fields = 0; fields < 1'000'000; ++fields) {
         std::string text = "00:00:00";
-        for (int f = 0, rest = fields; f < 3; ++f, rest /= 100) {
+        for (std::size_t f = 0, rest = fields; f < 3; ++f, rest /= 100) {
             text[3 * (2 - f)] = static_cast<char>('0' + rest % 100 / 10);
             text[3 * (2 - f) + 1] = static_cast<char>('0' + rest % 10);
         }
-        const unsigned draw = random();
+        const auto draw = static_cast<unsigned>(random());
         const unsigned fraction_digits = draw % 4;
         if (fraction_digits > 0) text += (draw & 4) ? '.' : ',';
         for (unsigned d = 0, digits = draw >> 3; d < fraction_digits; ++d, digits /= 10)
@@ -295,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"NothingAfterTheArrow", "0:00:01 -->", {{"0:00:01", "", ""}}},
         FieldsCase{"LongerArrow", "0:00:01 ---> 0:00:02", {{"0:00:01 -", "0:00:02", ""}}},
         FieldsCase{"NoArrow", "0:00:01 - 0:00:02", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright
