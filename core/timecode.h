@@ -16,8 +16,8 @@ namespace cuewright {
 // every "," became "."; fields are not held to a range ("00:75:00,000" is
 // 4500 s) and characters 3, 6 and from 13 on are never looked at. Any text
 // gives a value; a field beyond the float range gives a non-finite result,
-// which the caller must check. Time lines and typed times that are not of
-// the timecode form below are read this way.
+// which the caller must check. Time lines whose times are not of the
+// timecode form below are read this way.
 float Conv_Single(std::string_view text);
 
 // Reads a text of the timecode form, the way people write times: trimmed of
