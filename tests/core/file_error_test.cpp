@@ -25,6 +25,9 @@ struct Opening {
     std::string reason;
 };
 
+// Printed by its name when a case fails.
+void PrintTo(const Opening& c, std::ostream* out) { *out << c.name; }
+
 class Openings : public ::testing::TestWithParam<Opening> {};
 
 TEST_P(Openings, GiveTheirOwnReason) {
