@@ -62,7 +62,8 @@ void print_help() {
         "  -C DIR   work in DIR instead of the current folder\n"
         "  -v       print one line of what was done\n"
         "  --       end of the options: all that follows is the command and its\n"
-        "           texts, even a text that starts with -\n"
+        "           texts, even a text that starts with - (a time such as\n"
+        "           -0:00:02 needs no --)\n"
         "Options may come before or after the command.\n"
         "\n"
         "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
@@ -101,7 +102,9 @@ std::string parse(int argc, char** argv, Invocation& call) {
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (!options || arg.size() < 2 || arg[0] != '-') {
+        // No option starts with a digit: "-0:00:02" is a time before the start.
+        const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
+        if (!options || operand) {
             operands.emplace_back(arg);
         } else if (arg == "--") {
             options = false;

@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "synchro -- -x 00:00:01,000 01:00:00,000 01:00:00,000", 1,
                     "cuewright-cli: Start Real is not a time: \"-x\". Write a time as hours:minutes:seconds, "
                     "with up to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5."},
+        CommandLine{"TimeBeforeTheStartIsNoOption", "synchro -0:00:01 -0:00:02 1:00:01 1:00:00 -v", 0, ""},
         CommandLine{"SyncTextStartingWithDashBeforeDoubleDash",
                     "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2, "cuewright-cli: unknown option -x"},
         CommandLine{"HelpAfterTheCommand", "synchro --help", 0, ""},
