@@ -1,11 +1,20 @@
 # make test: install what is missing, build into build/, run every test.
 # make run:  install, build, open the window on a fresh copy of examples/.
+# make install, make uninstall: the programs and their desktop files under PREFIX.
+# make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+# What make install put where, for make uninstall: the test installs rewrite
+# the build tree's own install_manifest.txt.
+INSTALLED := $(BUILD_DIR)/installed-files.txt
+# Refreshes the list of programs by file type that "Open with" reads, where the tool is.
+UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
+	  update-desktop-database -q $(DESTDIR)$(PREFIX)/share/applications || true; fi
 
-.PHONY: all deps configure build test run sanitize clean
+.PHONY: all deps configure build test run sanitize clean install uninstall package screenshots
 
 all: build
 
@@ -23,6 +32,24 @@ test: build
 
 run: build
 	@bash scripts/run-window.sh $(BUILD_DIR)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED)
+	@$(UPDATE_MENUS)
+
+uninstall:
+	@test -f $(INSTALLED) || { echo "uninstall: $(INSTALLED) is missing: nothing was installed from this build folder." >&2; exit 1; }
+	xargs -d '\n' rm -f -- < $(INSTALLED)
+	rm -f $(INSTALLED)
+	@$(UPDATE_MENUS)
+
+package: build
+	cd $(BUILD_DIR) && cpack
+
+# The guide's screenshots again, from the window as it is now.
+screenshots: build
+	@bash scripts/make-screenshots.sh $(BUILD_DIR)
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
