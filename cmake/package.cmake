@@ -14,13 +14,17 @@ set(CUEWRIGHT_MAINTAINER "Seed 3f70dc81 maintainers <maintainers@users.noreply.c
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CUEWRIGHT_MAINTAINER}")
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "translate and re-time SubRip subtitles")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Cuewright splits a SubRip (.srt) subtitle file into a text file, with the text \
-of each subtitle on one line, and a timing file, so that the text can be translated \
-line by line in any editor while the timing stays safe apart; it then joins the two \
-into a newly numbered subtitle file, and re-times subtitles through two sync points.\n\
-This package holds the window (cuewright), the launcher that opens it on a file or \
-a folder (cuewright-open) and the same commands for batch work (cuewright-cli).")
+# Lines kept under 80 characters, as dpkg shows them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Cuewright splits a SubRip (.srt) subtitle file into a text file, with the"
+  "text of each subtitle on one line, and a timing file, so that the text can"
+  "be translated line by line in any editor while the timing stays safe apart;"
+  "it then joins the two into a newly numbered subtitle file, and re-times"
+  "subtitles through two sync points."
+  ""
+  "This package holds the window (cuewright), the launcher that opens it on a"
+  "file or a folder (cuewright-open) and the same commands for batch work"
+  "(cuewright-cli).")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
