@@ -1,11 +1,14 @@
 # make test: install what is missing, build into build/, run every test.
 # make run:  install, build, open the window on a fresh copy of examples/.
+# make lint: clang-tidy over the sources; make format-check: clang-format.
+# STRICT=ON makes compiler warnings errors (CI sets it).
 # make install, make uninstall: the programs and their desktop files under PREFIX.
 # make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+STRICT ?= OFF
 PREFIX ?= /usr/local
 # What make install put where, for make uninstall: the test installs rewrite
 # the build tree's own install_manifest.txt.
@@ -14,7 +17,7 @@ INSTALLED := $(BUILD_DIR)/installed-files.txt
 UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
 	  update-desktop-database -q $(DESTDIR)$(PREFIX)/share/applications || true; fi
 
-.PHONY: all deps configure build test run sanitize clean install uninstall package screenshots
+.PHONY: all deps configure build test run sanitize lint format-check clean install uninstall package screenshots
 
 all: build
 
@@ -22,7 +25,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCUEWRIGHT_WERROR=$(STRICT) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -55,6 +58,14 @@ screenshots: build
 sanitize:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS=-DCUEWRIGHT_SANITIZE=ON
+
+# The sources' own files only; the build tree provides the compile commands
+# and the generated Qt code they include.
+lint: build
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
+
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-sanitize

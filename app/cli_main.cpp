@@ -14,6 +14,7 @@
 #include "core/failure.h"
 #include "core/file_names.h"
 #include "core/work_state.h"
+#include "version.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int run(const Invocation& call) {
     WorkState state;
     if (call.command == "format") {
         const auto result = format_command(state, folder);
+        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
     } else if (call.command == "build") {
@@ -90,7 +92,7 @@ int run(const Invocation& call) {
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
     } else {
-        SyncTexts texts{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+        SyncTexts texts = start_sync_texts();
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
         synchro_command(state, folder, texts);
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::printf("cuewright-cli %s\n", CUEWRIGHT_VERSION);
+            std::printf("cuewright-cli %s\n", kVersion);
             return 0;
         }
         if (arg == "-v" || arg == "--verbose") {

@@ -4,9 +4,12 @@
 
 #include "ui/desktop_feedback.h"
 #include "ui/main_window.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cuewright"));
+    QApplication::setApplicationVersion(QString::fromLatin1(cuewright::kVersion));
     // The task bar matches the window to the desktop entry and shows the icon
     // at whichever of its renderings fits.
     QApplication::setDesktopFileName(QStringLiteral(CUEWRIGHT_APP_ID));

@@ -2,17 +2,25 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 #include "core/work_state.h"
 
 namespace cuewright {
 
 struct FormatResult {
-    std::size_t subtitles = 0;  // subtitles this run recognised
+    std::size_t subtitles = 0;           // subtitles written to both outputs
+    std::size_t left_out = 0;            // subtitles without text, left out
+    std::size_t first_left_out = 0;      // the first of those, counted in the input's order
+    // Empty when there is nothing to tell; otherwise a message for the user,
+    // shown after the command succeeded: no subtitle found, or subtitles
+    // without text left out.
+    std::string warning;
 };
 
 // Splits subtitle.srt of `folder` into subtitle.txt and subtitle.dat and
-// fills the two tables of `state`. Throws Failure; a failed run leaves both
+// replaces the two tables of `state` with its subtitles. Every run starts
+// clean, whatever ran before. Throws Failure; a failed run leaves both
 // outputs and the work state as they were.
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder);
 

@@ -4,17 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/sync_texts.h"
 #include "core/work_state.h"
 
 namespace cuewright {
-
-// The four sync texts, passed on exactly as typed.
-struct SyncTexts {
-    std::string real_start;
-    std::string file_start;
-    std::string real_end;
-    std::string file_end;
-};
 
 struct SynchroResult {
     std::size_t retimed_lines = 0;  // time lines re-timed

@@ -85,6 +85,10 @@ std::size_t Channels::line_number(int channel) {
     return slot(channel).input->lines_read();
 }
 
+bool Channels::saw_nul(int channel) {
+    return slot(channel).input->saw_nul();
+}
+
 void Channels::write_line(int channel, std::string_view text) {
     slot(channel).output->write_line(text);
 }

@@ -30,6 +30,8 @@ public:
     std::string read_line(int channel);
     // The number of the line last read on a channel open for reading.
     std::size_t line_number(int channel);
+    // Whether a channel open for reading has met a NUL byte so far.
+    bool saw_nul(int channel);
     void write_line(int channel, std::string_view text);
 
     // Closing a channel that is not open does nothing. Closing a written

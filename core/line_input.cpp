@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/unicode_decoding.h"
+
 namespace cuewright {
 
 namespace {
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = 3;
+// The longest byte order mark, UTF-32's.
+constexpr std::size_t kLongestMark = 4;
 }  // namespace
 
 LineInput::LineInput(Source source, std::size_t block_size)
-    : source_(std::move(source)), buffer_(std::max(block_size, kByteOrderMarkSize)) {}
+    : source_(std::move(source)), buffer_(std::max(block_size, kLongestMark)) {}
 
 // Moves the unread bytes to the front and appends one block; false when the
 // source has nothing more.
@@ -28,17 +30,28 @@ bool LineInput::fill() {
         exhausted_ = true;
         return false;
     }
+    if (!saw_nul_ && std::memchr(buffer_.data() + end_, '\0', got)) saw_nul_ = true;
     end_ += got;
     return true;
 }
 
 void LineInput::skip_byte_order_mark() {
     started_ = true;
-    while (end_ - pos_ < kByteOrderMarkSize && fill()) {
+    while (end_ - pos_ < kLongestMark && fill()) {
     }
-    if (end_ - pos_ >= kByteOrderMarkSize &&
-        std::memcmp(buffer_.data() + pos_, kByteOrderMark, kByteOrderMarkSize) == 0)
-        pos_ += kByteOrderMarkSize;
+    const ByteOrderMark mark = detect_byte_order_mark(
+        std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kLongestMark)));
+    pos_ += mark.length;
+    if (mark.encoding == Encoding::Bytes || mark.encoding == Encoding::Utf8) return;
+
+    // From here on the lines come from the decoded stream, starting with the
+    // bytes already read past the mark. Their NUL bytes were counted raw, so
+    // count again on the decoded text.
+    std::string pending(buffer_.data() + pos_, end_ - pos_);
+    source_ = Utf8Transcoder(mark.encoding, std::move(source_), std::move(pending));
+    pos_ = end_ = 0;
+    exhausted_ = false;
+    saw_nul_ = false;
 }
 
 bool LineInput::at_end() {
@@ -56,7 +69,7 @@ std::string LineInput::read_line() {
         const char* stop = buffer_.data() + end_;
         const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
         line.append(begin, terminator);
-        pos_ += terminator - begin;
+        pos_ += static_cast<std::size_t>(terminator - begin);
         if (terminator == stop) continue;
         ++pos_;
         // A CR takes the LF right after it as part of the same terminator,

@@ -10,7 +10,8 @@ namespace cuewright {
 // Splits a byte stream into lines, reading it in large blocks. A line ends at
 // CR LF, at CR alone or at LF alone; the terminator is not part of the line and
 // the last line needs none. A UTF-8 byte order mark at the very start is
-// skipped. Bytes pass through unchanged otherwise.
+// skipped; a stream that starts with a UTF-16 or UTF-32 one is decoded and
+// read as UTF-8. Bytes pass through unchanged otherwise.
 class LineInput {
 public:
     // Fills `buffer` with up to `capacity` bytes and returns how many; 0 means
@@ -30,6 +31,10 @@ public:
     // How many lines read_line() has returned, so messages can name a line.
     std::size_t lines_read() const { return lines_read_; }
 
+    // Whether a NUL byte was met in what has been read so far (after any
+    // decoding): the sign of UTF-16 or UTF-32 text without a byte order mark.
+    bool saw_nul() const { return saw_nul_; }
+
 private:
     bool fill();
     void skip_byte_order_mark();
@@ -40,6 +45,7 @@ private:
     std::size_t end_ = 0;
     bool exhausted_ = false;
     bool started_ = false;
+    bool saw_nul_ = false;
     std::size_t lines_read_ = 0;
 };
 

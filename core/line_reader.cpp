@@ -1,5 +1,7 @@
 #include "core/line_reader.h"
 
+#include "core/numbers.h"
+
 namespace cuewright {
 
 namespace {
@@ -7,14 +9,13 @@ namespace {
 constexpr int kTextChannel = 1;
 constexpr int kTimeChannel = 2;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 std::string_view Trim_Spaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
+    constexpr std::string_view kBlanks = " \t";
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 bool Next_Line(WorkState& state, Channels& channels) {
@@ -42,26 +43,6 @@ void Test_Time_Line(WorkState& state) {
                     line.find(" --> ") != std::string_view::npos;
 }
 
-bool Is_Index_Line(std::string_view line) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < line.size() && is_digit(line[i])) ++i;
-        return i - start;
-    };
-    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-    std::size_t mantissa_digits = digits();
-    if (i < line.size() && line[i] == '.') {
-        ++i;
-        mantissa_digits += digits();
-    }
-    if (mantissa_digits == 0) return false;
-    if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
-        ++i;
-        if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == line.size();
-}
+bool Is_Index_Line(std::string_view line) { return Is_Number_Text(line); }
 
 }  // namespace cuewright

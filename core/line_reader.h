@@ -7,7 +7,7 @@
 
 namespace cuewright {
 
-// Removes leading and trailing spaces (only U+0020; tabs stay).
+// Removes leading and trailing spaces and tabs; tabs inside stay.
 std::string_view Trim_Spaces(std::string_view text);
 
 // Moves to the next significant line of channel 1: Aux_Line takes the old

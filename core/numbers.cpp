@@ -23,6 +23,7 @@ constexpr long long kExponentCeiling = 1'000'000'000'000'000LL;
 // reads: blanks and a "+" sign left out, an exponent without digits dropped.
 struct NumberScan {
     std::string chars;
+    std::size_t end = 0;  // where the number ends in the text
     bool has_digit = false;
     // Decimal exponent of the first non-zero digit, exponent part included;
     // tells an overflow from an underflow when std::from_chars finds the
@@ -30,12 +31,15 @@ struct NumberScan {
     long long magnitude = 0;
 };
 
-NumberScan scan_number(std::string_view text) {
+// The one number grammar: an optional sign, digits with at most one ".", an
+// optional exponent ("E" or "e", a sign, digits). Leading_Number lets blanks
+// stand anywhere in it; the whole-text test allows none.
+NumberScan scan_number(std::string_view text, bool blanks_allowed) {
     NumberScan number;
     std::string& out = number.chars;
     std::size_t i = 0;
     const auto skip_blanks = [&] {
-        while (i < text.size() && is_blank(text[i])) ++i;
+        while (blanks_allowed && i < text.size() && is_blank(text[i])) ++i;
     };
 
     skip_blanks();
@@ -61,6 +65,7 @@ NumberScan scan_number(std::string_view text) {
         }
         out += c;
     }
+    number.end = i;
     if (!number.has_digit) return number;
     number.magnitude = integer_digits > 0 ? integer_digits - 1 : -fraction_zeros - 1;
 
@@ -84,6 +89,7 @@ NumberScan scan_number(std::string_view text) {
         if (has_exponent_digit) {
             out += exponent_chars;
             number.magnitude += exponent_negative ? -exponent : exponent;
+            number.end = i;
         }
     }
     return number;
@@ -91,8 +97,13 @@ NumberScan scan_number(std::string_view text) {
 
 }  // namespace
 
+bool Is_Number_Text(std::string_view text) {
+    const NumberScan number = scan_number(text, false);
+    return number.has_digit && number.end == text.size();
+}
+
 double Leading_Number(std::string_view text) {
-    const NumberScan number = scan_number(text);
+    const NumberScan number = scan_number(text, true);
     if (!number.has_digit) return 0.0;
     const char* const first = number.chars.data();
     const char* const last = first + number.chars.size();

@@ -18,6 +18,10 @@ namespace cuewright {
 // subnormal.
 double Leading_Number(std::string_view text);
 
+// Whether a whole text is one number of that grammar, with no blank in it:
+// "12", "-5", ".5", "1e3" pass; "", "1,5", "1 2", "12a", "1e" and "&H10" do not.
+bool Is_Number_Text(std::string_view text);
+
 // Writes a finite number by one of two patterns, with "-" before a negative
 // value (not before one that rounds to zero) and no grouping:
 //   "00"      rounded to a whole number, at least two digits: 7 -> "07";

@@ -24,4 +24,9 @@ struct WorkState {
     std::vector<std::string> Text_Table;
 };
 
+// The work-state half of "Reinit.": flags and texts back to a clean start,
+// the identity map in Scale_Text and Offset_Text. The tables stay, so the
+// browser keeps showing the last file.
+void reset_work_state(WorkState& state);
+
 }  // namespace cuewright

@@ -17,6 +17,7 @@
 #include "core/file_error.h"
 #include "launcher/desktop_message.h"
 #include "launcher/working_folder.h"
+#include "version.h"
 
 namespace {
 
@@ -29,20 +30,19 @@ constexpr const char* kUsage = "usage: cuewright-open [FILE | FOLDER]\n";
 
 void print_help() {
     std::fputs(kUsage, stdout);
-    std::fputs(
-        "\n"
-        "Starts the Cuewright window in the working folder for FILE or FOLDER:\n"
-        "  FOLDER          that folder\n"
-        "  subtitle.srt    the folder it is in\n"
-        "  NAME.srt        the folder NAME.cuewright beside it, made when missing,\n"
-        "                  with the file copied in as subtitle.srt when it has none;\n"
-        "                  nothing there is overwritten and the file is only read\n"
-        "  nothing         the current folder\n"
-        "\n"
-        "Exit status: 1 when the window could not be started (the reason is on\n"
-        "standard error, and in a message box when there is no terminal),\n"
-        "2 when the command line is wrong.\n",
-        stdout);
+    std::fputs("\n"
+               "Starts the Cuewright window in the working folder for FILE or FOLDER:\n"
+               "  FOLDER          that folder\n"
+               "  subtitle.srt    the folder it is in\n"
+               "  NAME.srt        the folder NAME.cuewright beside it, made when missing,\n"
+               "                  with the file copied in as subtitle.srt when it has none;\n"
+               "                  nothing there is overwritten and the file is only read\n"
+               "  nothing         the current folder\n"
+               "\n"
+               "Exit status: 1 when the window could not be started (the reason is on\n"
+               "standard error, and in a message box when there is no terminal),\n"
+               "2 when the command line is wrong.\n",
+               stdout);
 }
 
 // Standard error reaches nobody when the desktop started us: a box then says it too.
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options_done && arg == "--version") {
-            std::printf("cuewright-open %s\n", CUEWRIGHT_VERSION);
+            std::printf("cuewright-open %s\n", kVersion);
             return 0;
         }
         if (!options_done && arg == "--") {
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (::chdir(folder.c_str()) != 0) {
-        report(file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "").what());
+        report(
+            file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "").what());
         return kFailed;
     }
 

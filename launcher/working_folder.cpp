@@ -79,7 +79,7 @@ fs::path prepare_working_folder(const std::optional<fs::path>& argument) {
     check_readable_file(given);
     if (given.filename() == kSubtitleSrt) return given.parent_path();
 
-    const fs::path folder = given.parent_path() / (given.stem().string() + kWorkingFolderSuffix);
+    fs::path folder = given.parent_path() / (given.stem().string() + kWorkingFolderSuffix);
     make_folder(folder);
     check_folder(folder);
     copy_in(given, folder);

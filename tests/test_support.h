@@ -64,6 +64,15 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     return text;
 }
 
+// Names each case of a table after its `name` field, so CTest names and
+// failures say which case it is.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
 // The names in a folder, sorted, to check that nothing was left behind.
 inline std::string list_folder(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -47,10 +47,13 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
 }
 
 void MainWindow::format_clicked() {
-    if (run_command(controls_.formatage, QStringLiteral("Format"),
-                    [this](const auto& folder) { format_command(state_, folder); })) {
-        browser_.set_up();
-    }
+    FormatResult result;
+    if (!run_command(controls_.formatage, QStringLiteral("Format"),
+                     [&](const auto& folder) { result = format_command(state_, folder); }))
+        return;
+    browser_.set_up();
+    if (!result.warning.empty())
+        feedback_.command_warned(this, QStringLiteral("Format"), file_text(result.warning));
 }
 
 void MainWindow::build_clicked() {
@@ -75,22 +78,15 @@ void MainWindow::synchro_clicked() {
 // Back to a clean start between files. The tables, the browser and the two
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
-    using namespace std::string_literals;
-    state_.At_End = false;
-    state_.Is_Time = false;
-    state_.Cur_Line.clear();
-    state_.Aux_Line.clear();
-    state_.Sub_Text.clear();
+    reset_work_state(state_);
     controls_.formatage->setText(QString::fromLatin1(kGoCaption));
     controls_.construire->setText(QString::fromLatin1(kGoCaption));
     controls_.duree->setText(QString::fromLatin1(kGoCaption));
-    // Assigned as strings: g++ 12 warns wrongly on assigning these literals.
-    state_.Offset_Text = "0"s;
-    state_.Scale_Text = "1"s;
-    controls_.start_real->setText(QString::fromLatin1(kStartTime));
-    controls_.start_file->setText(QString::fromLatin1(kStartTime));
-    controls_.end_real->setText(QString::fromLatin1(kEndTime));
-    controls_.end_file->setText(QString::fromLatin1(kEndTime));
+    const SyncTexts start = start_sync_texts();
+    controls_.start_real->setText(QString::fromStdString(start.real_start));
+    controls_.start_file->setText(QString::fromStdString(start.file_start));
+    controls_.end_real->setText(QString::fromStdString(start.real_end));
+    controls_.end_file->setText(QString::fromStdString(start.file_end));
 }
 
 }  // namespace cuewright

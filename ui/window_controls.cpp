@@ -1,5 +1,7 @@
 #include "ui/window_controls.h"
 
+#include "core/sync_texts.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,10 +73,10 @@ WindowControls create_controls(QWidget& window) {
     c.reinitialise = button(window, QStringLiteral("R\u00e9initialise"), "Reinit.", {240, 168, 41, 17});
     label(window, QStringLiteral("Label6"), "Real", {64, 64, 22, 13});
     label(window, QStringLiteral("Label7"), "File", {232, 64, 16, 13});
-    c.start_real = box(window, QStringLiteral("Start_Real"), kStartTime, {40, 80, 73, 19});
-    c.start_file = box(window, QStringLiteral("Start_File"), kStartTime, {208, 80, 73, 19});
-    c.end_real = box(window, QStringLiteral("End_Real"), kEndTime, {40, 112, 73, 19});
-    c.end_file = box(window, QStringLiteral("End_File"), kEndTime, {208, 112, 73, 19});
+    c.start_real = box(window, QStringLiteral("Start_Real"), kStartSyncTime, {40, 80, 73, 19});
+    c.start_file = box(window, QStringLiteral("Start_File"), kStartSyncTime, {208, 80, 73, 19});
+    c.end_real = box(window, QStringLiteral("End_Real"), kEndSyncTime, {40, 112, 73, 19});
+    c.end_file = box(window, QStringLiteral("End_File"), kEndSyncTime, {208, 112, 73, 19});
     c.subtxt = label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
     c.subtxt->setWordWrap(true);
 

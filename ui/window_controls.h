@@ -8,11 +8,10 @@ class QWidget;
 
 namespace cuewright {
 
-// The captions and box texts that the start and the reset share.
+// The captions that the start and the reset share; the boxes' start texts
+// are the engine's (core/sync_texts.h).
 inline constexpr const char* kGoCaption = "Go";
 inline constexpr const char* kDoneCaption = "OK";
-inline constexpr const char* kStartTime = "00:00:00,000";
-inline constexpr const char* kEndTime = "01:00:00,000";
 
 // The controls that events read or change. The five static labels are laid
 // out too but never touched again.

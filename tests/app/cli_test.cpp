@@ -57,6 +57,17 @@ TEST(Cli, DashCWorksInTheGivenFolderAndDashVSaysWhatWasDone) {
     EXPECT_EQ(build.out, "build: 2 entries -> sous-titres.srt\n");
 }
 
+TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt + "\r\n3\r\n00:00:05,000 --> 00:00:06,000\r\n");
+    const auto run = cli(folder.path(), "-v format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
+    EXPECT_EQ(run.err, "1 subtitle without text was left out, the first being subtitle 3 of subtitle.srt in " +
+                           folder.path().string() +
+                           ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
+}
+
 TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
     TempFolder folder;
     const auto run = cli(folder.path(), "format");

@@ -47,6 +47,9 @@ struct Case {
     std::string srt;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class BuildCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BuildCase, PairsLinesInOrder) {
@@ -70,7 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "00:00:09,000 --> 00:00:10,000"})},
         Case{"LastLineWithoutTerminator", "a\r\nb", kTwoTimes,
              crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "b"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
+
+// An editor may save the translated texts as UTF-16; they build as UTF-8.
+TEST(Build, ReadsTextsSavedAsUtf16) {
+    TempFolder folder;
+    const std::string utf16le("\xFF\xFE" "\xE9\0t\0\xE9\0\r\0\n\0" "b\0", 14);
+    const auto built = run_build(folder, utf16le, kTwoTimes);
+    EXPECT_EQ(built.srt, crlf({"1", "00:00:01,000 --> 00:00:02,500", "\xC3\xA9t\xC3\xA9", "", "2",
+                               "00:00:03,000 --> 00:00:04,000", "b"}));
+}
 
 TEST(Build, NumbersRunOnWithoutGapsPastTheShortRange) {
     TempFolder folder;
@@ -88,10 +100,10 @@ TEST(Build, NumbersRunOnWithoutGapsPastTheShortRange) {
 }
 
 TEST(Build, WarnsWhenTheCountsDifferAndWritesOnlyCompletePairs) {
-    struct Case {
+    struct Mismatch {
         std::string txt, dat, srt, warning;
     };
-    const Case cases[] = {
+    const Mismatch cases[] = {
         {crlf({"a", "b", "c"}), kTwoTimes,
          crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "b"}),
          "subtitle.txt has 3 text lines but subtitle.dat has 2 time lines; 2 subtitles were written."},

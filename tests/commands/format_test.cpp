@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/failure.h"
 #include "test_support.h"
 
@@ -32,12 +34,48 @@ const std::string kThreeTexts = crlf({"One.", "Two, on two lines.", "Three."});
 const std::string kThreeTimes =
     crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000", "00:00:05,000 --> 00:00:06,500"});
 
+// UTF-16 or UTF-32 bytes of a text, little- or big-endian.
+template <class Text>
+std::string encode(const Text& text, bool big_endian) {
+    constexpr std::size_t width = sizeof(typename Text::value_type);
+    std::string bytes;
+    for (const auto unit : text)
+        for (std::size_t k = 0; k < width; ++k)
+            bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> (8 * (big_endian ? width - 1 - k : k))) & 0xFF);
+    return bytes;
+}
+std::string utf16(const std::u16string& text, bool big_endian) { return encode(text, big_endian); }
+std::string utf32(const std::u32string& text, bool big_endian) { return encode(text, big_endian); }
+
+const std::string kWhatASubtitleIs =
+    "A subtitle is a number on a line of its own, then a time line such as "
+    "\"00:00:01,000 --> 00:00:04,000\", then one or more lines of text.";
+const std::string kNoSubtitle = "No subtitle was found in subtitle.srt in {folder}. " + kWhatASubtitleIs;
+const std::string kNulHint =
+    " The file holds NUL bytes: it looks like UTF-16 or UTF-32 text without a byte order mark. Save it as "
+    "UTF-8 and run Format again.";
+
+// The notice with the test's folder in place of "{folder}".
+std::string in_folder(std::string text, const TempFolder& folder) {
+    const std::string mark = "{folder}";
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), folder.path().string());
+    return text;
+}
+
 struct Case {
+    Case(const char* case_name, std::string srt_bytes, std::string txt_bytes, std::string dat_bytes,
+         std::string notice = "")
+        : name(case_name), srt(std::move(srt_bytes)), txt(std::move(txt_bytes)), dat(std::move(dat_bytes)),
+          warning(std::move(notice)) {}
     const char* name;
     std::string srt;
     std::string txt;
     std::string dat;
+    std::string warning;  // the notice, "{folder}" standing for the working folder
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class FormatCase : public ::testing::TestWithParam<Case> {};
 
@@ -45,9 +83,13 @@ class FormatCase : public ::testing::TestWithParam<Case> {};
 TEST_P(FormatCase, WritesTextsAndTimes) {
     TempFolder folder;
     WorkState state;
-    const auto out = run_format(state, folder, GetParam().srt);
-    EXPECT_EQ(out.txt, GetParam().txt);
-    EXPECT_EQ(out.dat, GetParam().dat);
+    write_file(folder / "subtitle.srt", GetParam().srt);
+    const FormatResult result = format_command(state, folder.path());
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), GetParam().txt);
+    EXPECT_EQ(read_file(folder / "subtitle.dat"), GetParam().dat);
+    EXPECT_EQ(result.warning, in_folder(GetParam().warning, folder));
+    EXPECT_EQ(state.Text_Table.size(), result.subtitles);
+    EXPECT_EQ(state.Time_Table.size(), result.subtitles);
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
@@ -77,18 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ANumberRightAfterTheTimeLineIsText",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "1984", "", "2", "00:00:03,000 --> 00:00:04,000", "x"}),
              crlf({"1984", "x"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
-        Case{"ALaterNumberSwallowsTheNextSubtitle",
+        Case{"ANumberAmongTheTextStaysText",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "In", "1984", "", "2", "00:00:03,000 --> 00:00:04,000",
                    "later"}),
-             crlf({"In 00:00:03,000 --> 00:00:04,000 later"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"ASubtitleWithoutTextTakesTheNextIndexLine",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000", "x"}),
-             crlf({"2 00:00:03,000 --> 00:00:04,000 x"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
+             crlf({"In 1984", "later"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
+        Case{"NumbersAsTextInTheFirstAMiddleAndTheLastSubtitle",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "Paris", "2012", "", "2", "00:00:03,000 --> 00:00:04,000",
+                   "Chapter", "1.5", "", "3", "00:00:05,000 --> 00:00:06,000", "The end", "-3", "Fin", ""}),
+             crlf({"Paris 2012", "Chapter 1.5", "The end -3 Fin"}),
+             crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000",
+                   "00:00:05,000 --> 00:00:06,000"})},
+        Case{"ALastSubtitleWhoseTextIsANumber",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "1984"}),
+             crlf({"a", "1984"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
+        Case{"AnIndexLineBeforeAnotherIndexLineIsText",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "5", "6", "00:00:03,000 --> 00:00:04,000", "b"}),
+             crlf({"a 5", "b"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"TimeLinesTrimmedAndKeptWhole",
              crlf({"1", "   00:00:01,000 --> 00:00:02,000 X1:40 X2:600  ", "a"}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000 X1:40 X2:600"})},
-        Case{"AnIndexLineWithoutTimeLineIsDroppedWithTheNextLine",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "7", "gone", "still a"}), crlf({"a still a"}),
+        Case{"AnIndexLineWithoutTimeLineIsText",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "7", "kept", "still a"}), crlf({"a 7 kept still a"}),
              crlf({"00:00:01,000 --> 00:00:02,000"})},
         Case{"LinesBeforeTheFirstSubtitleBelongToNothing",
              crlf({"Title", "by someone", "1", "00:00:01,000 --> 00:00:02,000", "a"}), crlf({"a"}),
@@ -96,15 +147,46 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InputEndingOnAnIndexLineKeepsThePendingText",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"InputEndingOnATimeLineGivesAnEmptyText",
+        Case{"SubtitlesWithoutTextLeftOutAtTheStartTheMiddleAndTheEnd",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000", "b", "",
+                   "3", "00:00:05,000 --> 00:00:06,000", "; no text", "4", "00:00:07,000 --> 00:00:08,000", "d",
+                   "5", "00:00:09,000 --> 00:00:10,000", ""}),
+             crlf({"b", "d"}), crlf({"00:00:03,000 --> 00:00:04,000", "00:00:07,000 --> 00:00:08,000"}),
+             "3 subtitles without text were left out, the first being subtitle 1 of subtitle.srt in {folder}. "
+             "Give each of them a line of text in subtitle.srt and run Format again to keep them."},
+        Case{"InputEndingOnATimeLineLeavesThatSubtitleOut",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "2", "00:00:03,000 --> 00:00:04,000", ";c"}),
-             crlf({"a", ""}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
+             crlf({"a"}), crlf({"00:00:01,000 --> 00:00:02,000"}),
+             "1 subtitle without text was left out, the first being subtitle 2 of subtitle.srt in {folder}. "
+             "Give each of them a line of text in subtitle.srt and run Format again to keep them."},
+        Case{"LinesOfTabsAreBlankAndTabsAtTheEndsAreTrimmed",
+             crlf({"\t1\t", "\t00:00:01,000 --> 00:00:02,000 \t", "\t\t", "\ta\tb ", "\t \t", "2",
+                   "00:00:03,000 --> 00:00:04,000", "c"}),
+             crlf({"a\tb", "c"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"EightBitTextPassesThrough",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "Caf\xE9 cr\xE8me", "\xC3\xA9t\xC3\xA9"}),
              crlf({"Caf\xE9 cr\xE8me \xC3\xA9t\xC3\xA9"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"NoSubtitleAtAll", crlf({"just", "text", "", "; and a comment"}), "", ""},
-        Case{"Empty", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Case{"NoSubtitleAtAll", crlf({"just", "text", "", "; and a comment"}), "", "", kNoSubtitle},
+        Case{"Empty", "", "", "", kNoSubtitle},
+        Case{"OnlySubtitlesWithoutText",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000"}), "", "",
+             "No subtitle with text was found in subtitle.srt in {folder}: 2 subtitles without text were left out, "
+             "the first being subtitle 1 of subtitle.srt. " + std::string(kWhatASubtitleIs)},
+        Case{"Utf16WithoutAMarkHasNulBytes", utf16(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n", false),
+             "", "", kNoSubtitle + kNulHint},
+        Case{"Utf16LittleEndian",
+             utf16(u"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\u00E9 \U0001F600\r\n", false),
+             crlf({"Caf\xC3\xA9 \xF0\x9F\x98\x80"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
+        Case{"Utf16BigEndianWithABadUnit",
+             utf16(u"\uFEFF1\n00:00:01,000 --> 00:00:02,000\na\xD800" u"b\n", true),
+             crlf({"a\xEF\xBF\xBD" "b"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
+        Case{"Utf32LittleEndian",
+             utf32(U"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\n\U0001F600 \u20AC\r\n", false),
+             crlf({"\xF0\x9F\x98\x80 \xE2\x82\xAC"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
+        Case{"Utf32BigEndianWithABadUnit",
+             utf32(U"\uFEFF1\n00:00:01,000 --> 00:00:02,000\nx", true) + std::string("\0\x11\0\0", 4),
+             crlf({"x\xEF\xBF\xBD"}), crlf({"00:00:01,000 --> 00:00:02,000"})}),
+    testing::CaseName());
 
 TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     TempFolder folder;
@@ -118,25 +200,16 @@ TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     EXPECT_EQ(state.Sub_Text, "c");
 }
 
-TEST(Format, InputEndingOnATimeLineLeavesAnEmptyElementAndNoText) {
-    TempFolder folder;
-    WorkState state;
-    run_format(state, folder, crlf({"1", "00:00:01,000 --> 00:00:02,000"}));
-    EXPECT_EQ(state.Text_Table, std::vector<std::string>{""});
-    EXPECT_EQ(state.Sub_Text, "");
-}
-
-TEST(Format, ASecondRunWithoutResetCarriesOnFromTheFirst) {
+TEST(Format, EveryRunStartsCleanWithoutAReset) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
-    const auto second = run_format(state, folder, kThree);
-    EXPECT_EQ(second.txt, crlf({"Three.", "One.", "Two, on two lines.", "Three."}));
-    EXPECT_EQ(second.dat, kThreeTimes);
-    EXPECT_EQ(state.Text_Table,
-              (std::vector<std::string>{"One.", "Two, on two lines.", "Three.", "One.", "Two, on two lines.",
-                                        "Three."}));
-    EXPECT_EQ(state.Time_Table.size(), 6u);
+    const auto second = run_format(
+        state, folder, crlf({"1", "00:00:09,000 --> 00:00:10,000", "Other", "", "2", "00:00:11,000 --> 00:00:12,000"}));
+    EXPECT_EQ(second.txt, crlf({"Other"}));
+    EXPECT_EQ(second.dat, crlf({"00:00:09,000 --> 00:00:10,000"}));
+    EXPECT_EQ(state.Text_Table, std::vector<std::string>{"Other"});
+    EXPECT_EQ(state.Time_Table, std::vector<std::string>{"00:00:09,000 --> 00:00:10,000"});
 }
 
 TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
@@ -144,7 +217,7 @@ TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
     WorkState state;
     run_format(state, folder, kThree);
     const auto tables = state.Text_Table;
-    state.Sub_Text.clear();  // what the reset does to the text
+    reset_work_state(state);
     const auto second = run_format(state, folder, kThree);
     EXPECT_EQ(second.txt, kThreeTexts);
     EXPECT_EQ(state.Text_Table, tables);
@@ -155,7 +228,7 @@ TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
-    state.Sub_Text.clear();
+    reset_work_state(state);
     const auto out = run_format(state, folder, "");
     EXPECT_EQ(out.txt, "");
     EXPECT_EQ(out.dat, "");
@@ -163,14 +236,15 @@ TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
     EXPECT_TRUE(state.Text_Table.empty());
 }
 
-TEST(Format, AnEmptyInputWithoutResetWritesThePendingTextAgain) {
+TEST(Format, AnEmptyInputWithoutResetLeavesNoSubtitles) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
     const auto out = run_format(state, folder, "");
-    EXPECT_EQ(out.txt, crlf({"Three."}));
+    EXPECT_EQ(out.txt, "");
     EXPECT_EQ(out.dat, "");
-    EXPECT_EQ(state.Text_Table.size(), 3u);
+    EXPECT_TRUE(state.Text_Table.empty());
+    EXPECT_TRUE(state.Time_Table.empty());
 }
 
 TEST(Format, AMissingInputFailsAndTouchesNothing) {

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InputEndingOnAnIndexLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "", "2"})},
         Case{"EmptyInputGivesAnEmptyFile", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // Each failure leaves an earlier output exactly as it was, and no temporary file.
 TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace cuewright {
 namespace {
 
@@ -33,6 +35,9 @@ struct Case {
     std::string bytes;
     Lines lines;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class LineInputTest : public ::testing::TestWithParam<Case> {};
 
@@ -61,12 +66,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
         Case{"ByteOrderMarkOnlyAtTheStart", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
         Case{"PartialMarkIsText", "\xEF\xBB" "x", {"\xEF\xBB" "x"}},
+        Case{"Utf16LittleEndianDecoded", std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10), {"a", "\xC3\xA9"}},
+        Case{"Utf16BigEndianDecoded", std::string("\xFE\xFF\0a\0\n\x20\xAC", 8), {"a", "\xE2\x82\xAC"}},
+        Case{"Utf16SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"\xF0\x9F\x98\x80"}},
+        Case{"Utf16LoneSurrogatesAndAnOddByte", std::string("\xFF\xFE\x00\xDC" "a\0\x3D\xD8" "b\0" "c", 11),
+             {"\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}},
+        Case{"Utf16HighSurrogateAtTheEnd", std::string("\xFE\xFF\0a\xD8\x3D", 6), {"a\xEF\xBF\xBD"}},
+        Case{"Utf32LittleEndianDecoded", std::string("\xFF\xFE\0\0" "a\0\0\0\x00\xF6\x01\x00", 12),
+             {"a\xF0\x9F\x98\x80"}},
+        Case{"Utf32BigEndianWithBadUnits",
+             std::string("\0\0\xFE\xFF" "\0\x11\0\0" "\0\0\xD8\0" "\0\0\0\n" "\0\0", 18),
+             {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD"}},
+        Case{"Utf16MarkAlone", "\xFF\xFE", {}},
         Case{"EightBitBytesPassThrough", std::string("caf\xE9\r\n\xC3\xA9t\xC3\xA9\0z", 13), {"caf\xE9", std::string("\xC3\xA9t\xC3\xA9\0z", 7)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(LineInput, LineLongerThanTheBlock) {
     const std::string long_line(200000, 'x');
     EXPECT_EQ(lines_of(long_line + "\r\nend", LineInput::kDefaultBlockSize), (Lines{long_line, "end"}));
+}
+
+TEST(LineInput, TellsWhetherANulByteWasRead) {
+    const auto nul_after = [](const std::string& bytes) {
+        std::size_t offset = 0;
+        LineInput input([&](char* buffer, std::size_t capacity) {
+            const std::size_t got = std::min(capacity, bytes.size() - offset);
+            std::memcpy(buffer, bytes.data() + offset, got);
+            offset += got;
+            return got;
+        });
+        while (!input.at_end()) input.read_line();
+        return input.saw_nul();
+    };
+    EXPECT_TRUE(nul_after(std::string("a\0\r\0\n\0", 6))) << "UTF-16 without a mark";
+    EXPECT_FALSE(nul_after(std::string("\xFF\xFE" "a\0\r\0\n\0", 8))) << "decoded UTF-16 has none";
+    EXPECT_TRUE(nul_after(std::string("\xFF\xFE\0\0\0\0\0\0", 8))) << "a NUL character in decoded text";
+    EXPECT_FALSE(nul_after("plain\r\n"));
 }
 
 TEST(LineInput, CountsTheLinesRead) {

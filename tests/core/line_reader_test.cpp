@@ -25,15 +25,15 @@ protected:
     WorkState state_;
 };
 
-TEST_F(LineReaderTest, NextLineSkipsBlankAndCommentLinesAndTrimsSpaces) {
-    open("   \r\n  ;note\r\n\tx\r\n  word  \r\n; last\r\n");
+TEST_F(LineReaderTest, NextLineSkipsBlankAndCommentLinesAndTrimsSpacesAndTabs) {
+    open("   \r\n\t \t\r\n \t;note\r\n\tx\ty \r\n  word  \r\n; last\r\n");
     state_.Cur_Line = "old";
     EXPECT_TRUE(Next_Line(state_, channels_));
-    EXPECT_EQ(state_.Cur_Line, "\tx") << "tabs are not trimmed";
+    EXPECT_EQ(state_.Cur_Line, "x\ty") << "a tab inside the line stays";
     EXPECT_EQ(state_.Aux_Line, "old");
     EXPECT_TRUE(Next_Line(state_, channels_));
     EXPECT_EQ(state_.Cur_Line, "word");
-    EXPECT_EQ(state_.Aux_Line, "\tx");
+    EXPECT_EQ(state_.Aux_Line, "x\ty");
     EXPECT_FALSE(state_.At_End);
 }
 
@@ -117,10 +117,12 @@ TEST(IndexTest, AcceptsWholeNumbersOnly) {
         EXPECT_FALSE(Is_Index_Line(other)) << '"' << other << '"';
 }
 
-TEST(TrimSpaces, RemovesOnlySpaces) {
+TEST(TrimSpaces, RemovesSpacesAndTabsAtBothEnds) {
     EXPECT_EQ(Trim_Spaces("  a b  "), "a b");
     EXPECT_EQ(Trim_Spaces("   "), "");
-    EXPECT_EQ(Trim_Spaces("\ta\t"), "\ta\t");
+    EXPECT_EQ(Trim_Spaces("\t a\tb \t"), "a\tb");
+    EXPECT_EQ(Trim_Spaces("\t\t"), "");
+    EXPECT_EQ(Trim_Spaces("\na\r"), "\na\r") << "only spaces and tabs";
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ Run launch(const fs::path& cwd, const std::string& arguments, const std::string&
     const auto record = capture / "record";
     std::string command = "cd " + quote(cwd.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY";
     command += window.empty() ? " -u CUEWRIGHT_OPEN_WINDOW" : " CUEWRIGHT_OPEN_WINDOW=" + quote(window);
-    command += " CUEWRIGHT_STAND_IN_RECORD=" + quote(record.string()) + " " + quote(launcher) + " " + arguments + " >/dev/null 2>" + quote((capture / "err").string()) +
-               " </dev/null";
+    command += " CUEWRIGHT_STAND_IN_RECORD=" + quote(record.string()) + " " + quote(launcher) + " " +
+               arguments + " >/dev/null 2>" + quote((capture / "err").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     Run run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(capture / "err"), "", ""};
     if (fs::exists(record)) {
@@ -71,8 +71,8 @@ TEST(Launcher, WithNothingGivenTheWindowStartsInTheCurrentFolderWithoutArguments
 TEST(Launcher, AFolderIsTheWorkingFolderHoweverItIsWritten) {
     TempFolder folder, elsewhere;
     fs::create_directory(folder / "films");
-    for (const std::string& given : {(folder / "films").string(), (folder / "films/").string(),
-                                     (folder / "films/../films").string()}) {
+    for (const std::string& given :
+         {(folder / "films").string(), (folder / "films/").string(), (folder / "films/../films").string()}) {
         const auto run = launch(elsewhere.path(), quote(given));
         EXPECT_EQ(run.status, 0) << given;
         EXPECT_EQ(run.started_in, real_path(folder / "films")) << given;
@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFile", nothing, "missing.srt", 1,
                 [](const std::string& folder) {
                     return "Cannot open missing.srt in " + folder +
-                           ": no such file. Give a subtitle file or a folder that exists and that you may read.\n";
+                           ": no such file. Give a subtitle file or a folder that exists and that you may "
+                           "read.\n";
                 }},
         Refusal{"FileInTheWayOfTheWorkingFolder",
                 [](const fs::path& folder) {
@@ -200,47 +201,51 @@ INSTANTIATE_TEST_SUITE_P(
                            ": file exists. Move the subtitle file to a folder you may write in, or move away "
                            "what has that name.\n";
                 }},
-        Refusal{"UnreadableFile",
-                [](const fs::path& folder) {
-                    write_file(folder / "ep.srt", kSrt);
-                    chmod((folder / "ep.srt").c_str(), 0);
-                },
-                "ep.srt", 1,
-                [](const std::string& folder) {
-                    return "Cannot open ep.srt in " + folder +
-                           ": permission denied. Give a subtitle file or a folder that exists and that you may "
-                           "read.\n";
-                },
-                true},
-        Refusal{"FolderWithoutWritePermission",
-                [](const fs::path& folder) {
-                    write_file(folder / "ep.srt", kSrt);
-                    chmod(folder.c_str(), 0500);
-                },
-                "ep.srt", 1,
-                [](const std::string& folder) {
-                    return "Cannot make the working folder ep.cuewright in " + folder +
-                           ": permission denied. Move the subtitle file to a folder you may write in, or move "
-                           "away what has that name.\n";
-                },
-                true},
+        Refusal{
+            "UnreadableFile",
+            [](const fs::path& folder) {
+                write_file(folder / "ep.srt", kSrt);
+                chmod((folder / "ep.srt").c_str(), 0);
+            },
+            "ep.srt", 1,
+            [](const std::string& folder) {
+                return "Cannot open ep.srt in " + folder +
+                       ": permission denied. Give a subtitle file or a folder that exists and that you may "
+                       "read.\n";
+            },
+            true},
+        Refusal{
+            "FolderWithoutWritePermission",
+            [](const fs::path& folder) {
+                write_file(folder / "ep.srt", kSrt);
+                chmod(folder.c_str(), 0500);
+            },
+            "ep.srt", 1,
+            [](const std::string& folder) {
+                return "Cannot make the working folder ep.cuewright in " + folder +
+                       ": permission denied. Move the subtitle file to a folder you may write in, or move "
+                       "away what has that name.\n";
+            },
+            true},
         Refusal{"TwoArguments", nothing, "a b", 2,
                 [](const std::string&) {
-                    return "cuewright-open: give one file or folder, not more\nusage: cuewright-open [FILE | FOLDER]\n";
+                    return "cuewright-open: give one file or folder, not more\nusage: cuewright-open [FILE | "
+                           "FOLDER]\n";
                 }},
         Refusal{"UnknownOption", nothing, "-x", 2,
                 [](const std::string&) {
                     return "cuewright-open: unknown option -x\nusage: cuewright-open [FILE | FOLDER]\n";
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Launcher, AWindowThatCannotStartIsReported) {
     TempFolder folder;
     const auto run = launch(folder.path(), "", (folder / "none").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot start the Cuewright window " + (folder / "none").string() +
-                           ": No such file or directory. Install Cuewright again, so that cuewright is beside "
-                           "cuewright-open.\n");
+    EXPECT_EQ(run.err,
+              "Cannot start the Cuewright window " + (folder / "none").string() +
+                  ": No such file or directory. Install Cuewright again, so that cuewright is beside "
+                  "cuewright-open.\n");
 }
 
 }  // namespace

@@ -204,13 +204,19 @@ private slots:
         QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
     }
 
-    // A file that ends right after a time line leaves that subtitle's text empty.
-    void emptyTextShowsNumberAndDash() {
+    // A subtitle without text is left out, so the browser and both tables
+    // skip it, and the user is told after the set-up.
+    void subtitleWithoutTextIsLeftOutAndTold() {
         Harness h;
         h.format(subtitle_file(2) + "3\r\n" + time_line_of(3) + "\r\n");
-        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{3});
-        h.browse_to(3);
-        QCOMPARE(h.caption("subtxt"), QString("3 - "));
+        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{2});
+        QCOMPARE(h.scroll()->maximum(), 2);
+        QCOMPARE(h.caption("Label5"), QString("2"));
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].command, QString("Format"));
+        QCOMPARE(h.feedback.messages[0].captions, QString("OK Go Go"));
+        QVERIFY(h.feedback.messages[0].text.startsWith("1 subtitle without text was left out, the first being subtitle 3"));
     }
 
     // The start timecode is the first twelve characters, spaces included.

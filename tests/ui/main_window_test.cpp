@@ -258,20 +258,29 @@ private slots:
         QCOMPARE(h.caption("Label5"), QString("3"));
     }
 
-    // Without the reset a second Format carries on from the first.
-    void resetLetsFormatStartAfresh() {
+    // Every Format starts clean: without a reset, a second file replaces the
+    // first in the tables and the browser.
+    void secondFormatWithoutResetShowsOnlyTheSecondFile() {
         Harness h;
         h.format(subtitle_file(3));
-        const std::string first_texts = h.read(cuewright::kSubtitleTxt);
-        h.button("Formatage")->click();
-        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{6});
-        QCOMPARE(h.scroll()->maximum(), 6);
+        h.format(subtitle_file({{time_line_of(7), "Other 1"}, {time_line_of(8), "Other 2"}}));
+        QCOMPARE(h.window.state().Text_Table, (std::vector<std::string>{"Other 1", "Other 2"}));
+        QCOMPARE(h.read(cuewright::kSubtitleTxt), std::string("Other 1\r\nOther 2\r\n"));
+        QCOMPARE(h.scroll()->maximum(), 2);
+        QCOMPARE(h.caption("subtxt"), QString("1 - Other 1"));
+        h.browse_to(2);
+        QCOMPARE(h.caption("subtxt"), QString("2 - Other 2"));
+    }
 
-        h.button(kReinit)->click();
-        h.button("Formatage")->click();
-        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{3});
-        QCOMPARE(h.read(cuewright::kSubtitleTxt), first_texts);
-        QCOMPARE(h.scroll()->maximum(), 3);
+    // A file with no subtitle completes with a notice naming the file.
+    void formatWithNoSubtitleWarns() {
+        Harness h;
+        h.format("just text\r\n");
+        QCOMPARE(go_captions(h.window), QString("OK Go Go"));
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].command, QString("Format"));
+        QVERIFY(h.feedback.messages[0].text.startsWith("No subtitle was found in subtitle.srt in "));
     }
 };
 
