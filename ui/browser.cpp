@@ -38,8 +38,13 @@ QString Browser::entry_caption(int number) const {
            file_text(Trim_Spaces(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
 }
 
+// The start time as written when it is of the timecode form, trimmed;
+// otherwise the first 12 characters, spaces included.
 QString Browser::start_timecode(int number) const {
-    return file_text(Split_Times(state_.Time_Table[static_cast<std::size_t>(number) - 1]).start);
+    const std::string& entry = state_.Time_Table[static_cast<std::size_t>(number) - 1];
+    const auto fields = Split_Time_Fields(entry);
+    if (fields && Read_Timecode(fields->start)) return file_text(fields->start);
+    return file_text(Split_Times(entry).start);
 }
 
 void Browser::show_browsed() {

@@ -66,13 +66,17 @@ void MainWindow::build_clicked() {
 }
 
 void MainWindow::synchro_clicked() {
-    // The boxes as they stand, untrimmed and unchecked: the re-timing reads them.
+    // The boxes as they stand: the re-timing checks them and names the box.
     const SyncTexts texts{controls_.start_real->text().toStdString(),
                           controls_.start_file->text().toStdString(),
                           controls_.end_real->text().toStdString(),
                           controls_.end_file->text().toStdString()};
-    run_command(controls_.duree, QStringLiteral("Synchro"),
-                [&](const auto& folder) { synchro_command(state_, folder, texts); });
+    SynchroResult result;
+    if (run_command(controls_.duree, QStringLiteral("Synchro"),
+                    [&](const auto& folder) { result = synchro_command(state_, folder, texts); }) &&
+        !result.warning.empty()) {
+        feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
+    }
 }
 
 // Back to a clean start between files. The tables, the browser and the two

@@ -99,14 +99,64 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
     EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
-    // Texts are not trimmed or checked: the leading space shifts every field.
-    const auto shifted = cli(folder.path(), "synchro ' 00:00:10,000' 00:00:12,000 01:00:00,000 01:00:05,000");
-    EXPECT_EQ(shifted.status, 0);
-    EXPECT_NE(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+    // Blanks around a time do not count; hours and fields may be short.
+    const auto padded = cli(folder.path(), "synchro ' 00:00:10,000' '0:00:12\t' 1:00:00 01:00:05.0");
+    EXPECT_EQ(padded.status, 0);
+    EXPECT_EQ(padded.err, "");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
     const auto equal = cli(folder.path(), "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000");
     EXPECT_EQ(equal.status, 1);
     EXPECT_NE(equal.err.find("same file time"), std::string::npos) << equal.err;
+}
+
+TEST(Cli, SynchroRefusesATextThatIsNotATimeAndWritesNothing) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
+    const auto run = cli(folder.path(), "synchro 00:00:10,000 00:00:12,000 8.3 01:00:05,000");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up to three "
+                       "decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
+    EXPECT_EQ(testing::list_folder(folder.path()), "sous-titres.srt\n");
+}
+
+TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> 00:00:14,500\r\nText\r\n");
+    const auto run = cli(folder.path(), "-v synchro 0:00:00 0:00:10 1:00:00 1:00:10");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "synchro: scale 1, offset -10\n");
+    EXPECT_EQ(run.err, "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
+                       "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
+                       "should show, check the four sync times.\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
+}
+
+// The help names the four times in their order, says what a time is, and
+// its worked example is what the program does.
+TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
+    TempFolder folder;
+    const auto help = cli(folder.path(), "--help").out;
+    EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
+    std::size_t at = 0;
+    for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END", "(End Real)",
+                             "FILE_END", "(End File)"}) {
+        at = help.find(name, at);
+        EXPECT_NE(at, std::string::npos) << name;
+    }
+    EXPECT_NE(help.find("up to three decimals after \",\" or \".\""), std::string::npos);
+
+    const std::string example = "synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000";
+    ASSERT_NE(help.find(example), std::string::npos);
+    ASSERT_NE(help.find("scale 0.9991651, offset\n  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" "
+                        "becomes\n  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\""),
+              std::string::npos);
+    write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
+    const auto run = cli(folder.path(), "-v " + example);
+    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"),
+              "1\r\n00:09:57,509 --> 00:10:00,007 X1:100 X2:600\r\nText\r\n");
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

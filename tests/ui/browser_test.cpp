@@ -219,13 +219,38 @@ private slots:
         QVERIFY(h.feedback.messages[0].text.startsWith("1 subtitle without text was left out, the first being subtitle 3"));
     }
 
-    // The start timecode is the first twelve characters, spaces included.
-    void oneDigitHourTimeLine() {
+    // The start time as written, trimmed, when it is a time; otherwise the
+    // first twelve characters, spaces included.
+    void startTimeAsWritten_data() {
+        QTest::addColumn<QString>("time_line");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("one-digit hour") << "1:02:03,456 --> 1:02:05,000" << "1:02:03,456";
+        QTest::newRow("no fraction") << "0:00:05 --> 0:00:06" << "0:00:05";
+        QTest::newRow("short fraction, spaces before the arrow") << "00:00:02,5   --> 00:00:03" << "00:00:02,5";
+        QTest::newRow("tab before the arrow") << "0:00:05\t --> 0:00:06" << "0:00:05";
+        QTest::newRow("negative") << "-0:00:01 --> 0:00:02" << "-0:00:01";
+        QTest::newRow("many hour digits") << "0001:00:00 --> 0001:00:01" << "0001:00:00";
+        QTest::newRow("positions after the end") << "00:00:01,000 --> 00:00:02,000 X1:100 X2:600" << "00:00:01,000";
+        QTest::newRow("end not a time") << "1:02:03 --> soon" << "1:02:03";
+        QTest::newRow("text before the start") << "at 0:00:01 --> 0:00:02" << "at 0:00:01 -";
+        QTest::newRow("word after the start") << "1:02:03 at --> 1:02:05" << "1:02:03 at -";
+        // The table keeps 29 characters of a time line, so an arrow beyond
+        // them is not seen.
+        QTest::newRow("arrow beyond the table") << "1:02:03,456" + QString(20, ' ') + "--> 1:02:05" << "1:02:03,456 ";
+    }
+    void startTimeAsWritten() {
+        QFETCH(QString, time_line);
+        QFETCH(QString, start);
         Harness h;
-        h.format(subtitle_file({{"1:02:03,456 --> 1:02:05,000", "Early"}, {time_line_of(2), "Late"}}));
-        QCOMPARE(h.text("Start_File"), QString("1:02:03,456 "));
-        QCOMPARE(h.text("Start_Real"), QString("1:02:03,456 "));
+        h.format(subtitle_file({{time_line.toStdString(), "Early"}, {time_line_of(2), "Late"}}));
         QCOMPARE(h.caption("Label4"), QString("1"));
+        QCOMPARE(h.text("Start_File"), start);
+        QCOMPARE(h.text("Start_Real"), start);
+        h.browse_to(2);
+        h.button("Command2")->click();
+        h.browse_to(1);
+        h.button("Command1")->click();
+        QCOMPARE(h.text("Start_File"), start);
     }
 
     void labelReadsBothEncodings_data() {
