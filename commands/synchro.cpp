@@ -33,7 +33,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
-    Calc_Sync(state, texts.real_start, texts.file_start, texts.real_end, texts.file_end);
+    Calc_Sync(state, texts);
     channels.open_write(kOutput, kTitresDureeSrt);
 
     SynchroResult result;

@@ -54,8 +54,11 @@ float retime(float time, double scale, double offset) {
 
 }  // namespace
 
-void Calc_Sync(WorkState& state, std::string_view real_start, std::string_view file_start,
-               std::string_view real_end, std::string_view file_end) {
+void Calc_Sync(WorkState& state, const SyncTexts& texts) {
+    const std::string_view real_start = texts.real_start;
+    const std::string_view file_start = texts.file_start;
+    const std::string_view real_end = texts.real_end;
+    const std::string_view file_end = texts.file_end;
     const float a = sync_time(real_start, "Start Real");
     const float b = sync_time(file_start, "Start File");
     const float c = sync_time(real_end, "End Real");

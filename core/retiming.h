@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/sync_texts.h"
 #include "core/work_state.h"
 
 namespace cuewright {
@@ -20,8 +21,7 @@ namespace cuewright {
 // File, the boxes that hold the four texts), when the file times are equal,
 // when the two points lie in a different order in real time than in the
 // file (a scale of zero or below), or when the map would overflow a float.
-void Calc_Sync(WorkState& state, std::string_view real_start, std::string_view file_start,
-               std::string_view real_end, std::string_view file_end);
+void Calc_Sync(WorkState& state, const SyncTexts& texts);
 
 // What Sync_Line did to the line in Cur_Line.
 struct SyncOutcome {

@@ -21,7 +21,7 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
-const SyncTexts kIdentity{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+const SyncTexts kIdentity = start_sync_texts();
 const SyncTexts kShift{"00:00:02,500", "00:00:00,000", "01:00:02,500", "01:00:00,000"};
 const SyncTexts kStretchAndShift{"00:00:10,000", "00:00:12,000", "01:00:00,000", "01:00:05,000"};
 

@@ -16,24 +16,16 @@
 namespace cuewright {
 namespace {
 
-// The four sync boxes, in the order Calc_Sync takes them.
-struct SyncBoxes {
-    std::string real_start;
-    std::string file_start;
-    std::string real_end;
-    std::string file_end;
-};
+using SyncBoxes = SyncTexts;
 
-const SyncBoxes kStartValues = {"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+const SyncBoxes kStartValues = start_sync_texts();
 const SyncBoxes kShift = {"00:00:02,500", "00:00:00,000", "01:00:02,500", "01:00:00,000"};
 const SyncBoxes kStretch = {"00:00:10,000", "00:00:12,000", "01:00:00,000", "01:00:05,000"};
 const SyncBoxes kStretchExchanged = {"01:00:00,000", "01:00:05,000", "00:00:10,000", "00:00:12,000"};
 const SyncBoxes kStartButton = {"00:00:00,077", "00:00:00,077", "01:10:38,472", "01:10:39,472"};
 const SyncBoxes kCoarseScale = {"00:00:01,000", "00:00:01,000", "01:02:35,000", "01:00:00,000"};
 
-void calc_sync(WorkState& state, const SyncBoxes& boxes) {
-    Calc_Sync(state, boxes.real_start, boxes.file_start, boxes.real_end, boxes.file_end);
-}
+void calc_sync(WorkState& state, const SyncBoxes& boxes) { Calc_Sync(state, boxes); }
 
 TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
     struct Case {
