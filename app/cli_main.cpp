@@ -12,6 +12,7 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/failure.h"
+#include "core/file_error.h"
 #include "core/file_names.h"
 #include "core/work_state.h"
 #include "version.h"
@@ -60,6 +61,10 @@ void print_help() {
         "\n"
         "  -C DIR   work in DIR instead of the current folder\n"
         "  -v       print one line of what was done\n"
+        "  --       end of the options: all that follows is the command and its\n"
+        "           texts, even a text that starts with - (a time such as\n"
+        "           -0:00:02 needs no --)\n"
+        "Options may come before or after the command.\n"
         "\n"
         "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
         "error), 2 the command line is wrong.\n"
@@ -84,14 +89,57 @@ int usage_error(const std::string& what) {
 struct Invocation {
     std::filesystem::path folder = ".";
     bool verbose = false;
+    bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
 
+// Reads the command line into `call`: options before or after the command,
+// "--" ending them. Returns what is wrong with it, or nothing.
+std::string parse(int argc, char** argv, Invocation& call) {
+    std::vector<std::string> operands;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // No option starts with a digit: "-0:00:02" is a time before the start.
+        const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
+        if (!options || operand) {
+            operands.emplace_back(arg);
+        } else if (arg == "--") {
+            options = false;
+        } else if (arg == "--help" || arg == "-h") {
+            call.help = true;
+        } else if (arg == "--version") {
+            call.version = true;
+        } else if (arg == "-v" || arg == "--verbose") {
+            call.verbose = true;
+        } else if (arg == "-C") {
+            if (++i == argc || argv[i][0] == '\0') return "-C needs a folder";
+            call.folder = argv[i];
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    if (call.help || call.version) return {};
+
+    if (operands.empty()) return "no command given";
+    call.command = operands.front();
+    call.arguments.assign(operands.begin() + 1, operands.end());
+    if (call.command != "format" && call.command != "build" && call.command != "synchro")
+        return "unknown command " + call.command;
+    const bool synchro = call.command == "synchro";
+    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
+        return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
+    return {};
+}
+
 // The folder as messages name it: absolute, without "." parts or a trailing
 // separator.
 std::filesystem::path working_folder(const std::filesystem::path& given) {
-    auto folder = std::filesystem::absolute(given).lexically_normal();
+    std::error_code error;
+    auto folder = std::filesystem::absolute(given, error).lexically_normal();
+    if (error) throw working_folder_error(error);
     if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
     return folder;
 }
@@ -124,42 +172,20 @@ int run(const Invocation& call) {
 
 int main(int argc, char** argv) {
     Invocation call;
-    int i = 1;
-    for (; i < argc && call.command.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            print_help();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("cuewright-cli %s\n", kVersion);
-            return 0;
-        }
-        if (arg == "-v" || arg == "--verbose") {
-            call.verbose = true;
-        } else if (arg == "-C") {
-            if (++i == argc) return usage_error("-C needs a folder");
-            call.folder = argv[i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("unknown option " + std::string(arg));
-        } else {
-            call.command = arg;
-        }
+    if (const std::string wrong = parse(argc, argv, call); !wrong.empty()) return usage_error(wrong);
+    if (call.help) {
+        print_help();
+        return 0;
     }
-    call.arguments.assign(argv + i, argv + argc);
-
-    if (call.command.empty()) return usage_error("no command given");
-    if (call.command != "format" && call.command != "build" && call.command != "synchro")
-        return usage_error("unknown command " + call.command);
-    const bool synchro = call.command == "synchro";
-    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
-        return usage_error(synchro ? "synchro takes no sync texts or all four"
-                                   : call.command + " takes no arguments");
+    if (call.version) {
+        std::printf("cuewright-cli %s\n", kVersion);
+        return 0;
+    }
 
     try {
         return run(call);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
+        std::fprintf(stderr, "cuewright-cli: %s\n", failure.what());
         return kFailed;
     }
 }

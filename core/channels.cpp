@@ -55,7 +55,7 @@ void Channels::open_read(int channel, std::string_view name) {
         file.reset();
         errno = EISDIR;
     }
-    if (!file) throw file_error("Cannot open", name, folder_, errno, missing_input_advice(name));
+    if (!file) throw input_error(name, folder_, errno, missing_input_advice(name));
     std::FILE* raw = file.get();
     Slot& open = slot(channel);
     open.input = std::make_unique<LineInput>(

@@ -21,11 +21,12 @@ struct Run {
 };
 
 // Runs the program with `arguments` (already quoted for the shell) from the
-// folder `cwd`.
-Run cli(const std::filesystem::path& cwd, const std::string& arguments) {
+// folder `cwd`, after the shell command `before` when one is given.
+Run cli(const std::filesystem::path& cwd, const std::string& arguments, const std::string& before = "") {
     TempFolder capture;
-    const std::string command = "cd '" + cwd.string() + "' && '" CUEWRIGHT_CLI "' " + arguments + " >'" +
-                                (capture / "out").string() + "' 2>'" + (capture / "err").string() + "' </dev/null";
+    const std::string command = "cd '" + cwd.string() + "' && " + (before.empty() ? "" : before + " && ") + "'" +
+                                CUEWRIGHT_CLI "' " + arguments + " >'" + (capture / "out").string() + "' 2>'" +
+                                (capture / "err").string() + "' </dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(capture / "out"), read_file(capture / "err")};
 }
@@ -73,7 +74,7 @@ TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
     const auto run = cli(folder.path(), "format");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot open subtitle.srt in " + folder.path().string() +
+    EXPECT_EQ(run.err, "cuewright-cli: Cannot open subtitle.srt in " + folder.path().string() +
                            ": no such file. Put the subtitles to work on in that folder under this name.\n");
 }
 
@@ -116,8 +117,9 @@ TEST(Cli, SynchroRefusesATextThatIsNotATimeAndWritesNothing) {
     const auto run = cli(folder.path(), "synchro 00:00:10,000 00:00:12,000 8.3 01:00:05,000");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up to three "
-                       "decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up "
+              "to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
     EXPECT_EQ(testing::list_folder(folder.path()), "sous-titres.srt\n");
 }
 
@@ -162,7 +164,7 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
     for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e",
-                                  "-C", "--bogus format"}) {
+                                  "-C", "-C ''", "--bogus format", "format -C"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("usage: cuewright-cli"), std::string::npos) << arguments;
@@ -176,11 +178,105 @@ TEST(Cli, HelpAndVersion) {
     const auto help = cli(folder.path(), "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt", "subtitle.dat",
-                             "sous-titres.srt", "titres-dur\xC3\xA9" "e.srt", "Example"})
+                             "sous-titres.srt", "titres-dur\u00e9e.srt", "Example"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const auto version = cli(folder.path(), "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("cuewright-cli ", 0), 0u);
+}
+
+// One command line, run in a folder that holds subtitle.srt, sous-titres.srt,
+// a file "some-file" and an empty folder "empty"; "{folder}" stands for that
+// folder in the arguments and in the first line expected on standard error.
+struct CommandLine {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string first_error_line;
+};
+
+// Printed by its name and command line when a case fails.
+void PrintTo(const CommandLine& c, std::ostream* out) { *out << c.name << ": cuewright-cli " << c.arguments; }
+
+std::string with_folder(std::string text, const std::filesystem::path& folder) {
+    for (auto at = text.find("{folder}"); at != std::string::npos; at = text.find("{folder}"))
+        text.replace(at, 8, folder.string());
+    return text;
+}
+
+class CommandLines : public ::testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLines, ExitWithTheirStatusAndSayWhyFirst) {
+    const CommandLine& c = GetParam();
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    write_file(folder / "sous-titres.srt", kSrt);
+    write_file(folder / "some-file", "not a folder\n");
+    std::filesystem::create_directory(folder / "empty");
+
+    const auto run = cli(folder.path(), with_folder(c.arguments, folder.path()));
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), with_folder(c.first_error_line, folder.path()));
+}
+
+const std::string kStartTexts = "00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CommandLines,
+    ::testing::Values(
+        CommandLine{"OptionBeforeTheCommand", "-v format", 0, ""},
+        CommandLine{"OptionAfterTheCommand", "format -v", 0, ""},
+        CommandLine{"OptionAfterTheSyncTexts", "synchro " + kStartTexts + " -v", 0, ""},
+        CommandLine{"DashCAfterTheCommand", "build -C empty", 1,
+                    "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
+        CommandLine{"DoubleDashBeforeTheCommand", "-v -- format", 0, ""},
+        CommandLine{"DoubleDashMakesAnOptionAnArgument", "format -- -v", 2,
+                    "cuewright-cli: format takes no arguments"},
+        CommandLine{"SyncTextStartingWithDashAfterDoubleDash",
+                    "synchro -- -x 00:00:01,000 01:00:00,000 01:00:00,000", 1,
+                    "cuewright-cli: Start Real is not a time: \"-x\". Write a time as hours:minutes:seconds, "
+                    "with up to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5."},
+        CommandLine{"TimeBeforeTheStartIsNoOption", "synchro -0:00:01 -0:00:02 1:00:01 1:00:00 -v", 0, ""},
+        CommandLine{"SyncTextStartingWithDashBeforeDoubleDash",
+                    "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2, "cuewright-cli: unknown option -x"},
+        CommandLine{"HelpAfterTheCommand", "synchro --help", 0, ""},
+        CommandLine{"HelpAfterDoubleDashIsNoOption", "-- --help", 2, "cuewright-cli: unknown command --help"},
+        CommandLine{"VersionAfterTheCommand", "build --version", 0, ""},
+        CommandLine{"NoCommandAfterTheOptions", "-v", 2, "cuewright-cli: no command given"},
+        CommandLine{"UnknownOptionAfterTheCommand", "format --bogus", 2, "cuewright-cli: unknown option --bogus"},
+        CommandLine{"DashCWithoutValue", "format -C", 2, "cuewright-cli: -C needs a folder"},
+        CommandLine{"DashCWithEmptyValue", "-C '' format", 2, "cuewright-cli: -C needs a folder"},
+        CommandLine{"MissingFolder", "-C '{folder}/no-such-folder' format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/no-such-folder: the folder does not "
+                    "exist. Check the folder's name, or create the folder."},
+        CommandLine{"FileGivenAsFolder", "-C some-file format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/some-file: that is a file, not a "
+                    "folder. Name the folder that holds the working files."},
+        CommandLine{"MissingFileInAFolderThatExists", "-C empty format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
+                    "to work on in that folder under this name."},
+        CommandLine{"SynchroFailure", "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000", 1,
+                    "cuewright-cli: The two sync points have the same file time (00:00:05,000); choose two "
+                    "different subtitles."}),
+    [](const ::testing::TestParamInfo<CommandLine>& row) { return std::string(row.param.name); });
+
+TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
+    TempFolder folder;
+    const auto help = cli(folder.path(), "--help");
+    const auto after = cli(folder.path(), "format --help");
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, help.out);
+    EXPECT_NE(help.out.find("  --  "), std::string::npos) << help.out;
+}
+
+TEST(Cli, ADeletedWorkingFolderIsNamedAsSuch) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "gone");
+    const auto run = cli(folder / "gone", "format", "rmdir '" + (folder / "gone").string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
+              "folder that exists.\n");
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ private slots:
         QCOMPARE(h.text("Start_File"), start);
         QCOMPARE(h.text("Start_Real"), start);
         QCOMPARE(h.feedback.beeps, beeps);
+        QCOMPARE(h.feedback.refusals.size(), std::size_t(beeps));
+        if (beeps == 1) QCOMPARE(h.feedback.refusals[0].why, QString("Start must come before End (subtitle 1)"));
     }
 
     void steps_data() {
@@ -79,8 +81,8 @@ private slots:
         QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(to));
     }
 
-    // While the thumb is dragged nothing is shown; letting go shows once.
-    void dragCountsWhenItEnds() {
+    // While the thumb is dragged the label follows it, one change per move.
+    void dragShowsEachSubtitleOnTheWay() {
         Harness h;
         h.format(subtitle_file(250));
         QScrollBar* scroll = h.scroll();
@@ -98,19 +100,20 @@ private slots:
         QSignalSpy changes(scroll, &QScrollBar::valueChanged);
 
         QTest::mousePress(scroll, Qt::LeftButton, {}, thumb);
+        int last = scroll->value();
         for (int dy = 10; dy <= 30; dy += 10) {
             QMouseEvent move(QEvent::MouseMove, thumb + QPoint(0, dy), scroll->mapToGlobal(thumb + QPoint(0, dy)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(scroll, &move);
+            QVERIFY(scroll->value() > last);
+            last = scroll->value();
+            QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(last));
         }
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
+        QCOMPARE(changes.count(), 3);
 
         QTest::mouseRelease(scroll, Qt::LeftButton, {}, thumb + QPoint(0, 30));
-        QCOMPARE(changes.count(), 1);
-        const int v = scroll->value();
-        QVERIFY(v > 1);
-        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(v));
+        QCOMPARE(changes.count(), 3);  // letting go where the thumb is changes nothing more
+        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(last));
     }
 
     void guards_data() {
@@ -141,6 +144,12 @@ private slots:
         h.button(button)->click();
 
         QCOMPARE(h.feedback.beeps, beeps + (taken ? 0 : 1));
+        QCOMPARE(h.feedback.refusals.size(), std::size_t(taken ? 0 : 1));
+        if (!taken) {
+            QCOMPARE(h.feedback.refusals[0].control, button);
+            QCOMPARE(h.feedback.refusals[0].why, start ? QString("Start must come before End (subtitle 9)")
+                                                       : QString("End must come after Start (subtitle 4)"));
+        }
         QCOMPARE(h.caption(index), taken ? QString::number(v) : QString(start ? "4" : "9"));
         QCOMPARE(h.text(file_box), taken ? start_text(v) : before);
         QCOMPARE(h.text(real_box), taken ? start_text(v) : before);
@@ -152,6 +161,11 @@ private slots:
         h.button("Command1")->click();
         h.button("Command2")->click();
         QCOMPARE(h.feedback.beeps, 2);
+        QCOMPARE(h.feedback.refusals.size(), std::size_t{2});
+        for (const Refusal& refusal : h.feedback.refusals)
+            QCOMPARE(refusal.why, QString("No subtitle to choose: run Format first"));
+        QCOMPARE(h.feedback.refusals[0].control, QString("Command1"));
+        QCOMPARE(h.feedback.refusals[1].control, QString("Command2"));
         QScrollBar* scroll = h.scroll();
         QTest::keyClick(scroll, Qt::Key_Down);
         QTest::keyClick(scroll, Qt::Key_PageDown);

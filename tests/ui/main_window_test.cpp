@@ -140,6 +140,58 @@ private slots:
         }
     }
 
+    void buttonsSayWhatTheyDo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("accessible");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("Formatage") << "Formatage" << "Format: Go"
+                                   << QStringList{"subtitle.srt", "subtitle.txt", "subtitle.dat"};
+        QTest::newRow("Construire") << "Construire" << "Build: Go"
+                                    << QStringList{"subtitle.txt", "subtitle.dat", "sous-titres.srt"};
+        QTest::newRow(kDuree.toUtf8().constData())
+            << kDuree << "Synchro: Go" << QStringList{"sous-titres.srt", QString::fromUtf8("titres-durée.srt")};
+        QTest::newRow(kReinit.toUtf8().constData()) << kReinit << "" << QStringList{};
+    }
+    void buttonsSayWhatTheyDo() {
+        QFETCH(QString, button);
+        QFETCH(QString, accessible);
+        QFETCH(QStringList, files);
+        Harness h;
+        QPushButton* go = h.button(button);
+        const QString tip = go->toolTip();
+        QVERIFY2(tip.contains("Working folder: " + QString::fromStdString(h.folder.path().string())), qPrintable(tip));
+        for (const QString& file : files) QVERIFY2(tip.contains(file), qPrintable(file));
+        QCOMPARE(go->accessibleName(), accessible);
+        QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
+    }
+
+    // The folder is asked at every click, and the tooltips name the new one.
+    void tooltipsFollowTheFolder() {
+        Harness h;
+        const auto other = h.folder / "other <folder>";
+        std::filesystem::create_directory(other);
+        h.lookup = [other] { return std::filesystem::path(other); };
+        h.button("Construire")->click();  // fails there: no subtitle.txt
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        for (const QString& name : {QString("Formatage"), QString("Construire"), kDuree, kReinit}) {
+            const QString tip = h.button(name)->toolTip();
+            QVERIFY2(tip.contains(QString::fromStdString(other.string()).toHtmlEscaped()), qPrintable(tip));
+        }
+    }
+
+    void accessibleNamesFollowTheCaptions() {
+        Harness h;
+        write_all_inputs(h);
+        h.button("Formatage")->click();
+        h.button(kDuree)->click();
+        QCOMPARE(h.button("Formatage")->accessibleName(), QString("Format: OK"));
+        QCOMPARE(h.button("Construire")->accessibleName(), QString("Build: Go"));
+        QCOMPARE(h.button(kDuree)->accessibleName(), QString("Synchro: OK"));
+        h.button(kReinit)->click();
+        QCOMPARE(h.button("Formatage")->accessibleName(), QString("Format: Go"));
+        QCOMPARE(h.button(kDuree)->accessibleName(), QString("Synchro: Go"));
+    }
+
     void goRunsItsCommand_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("output");

@@ -45,18 +45,6 @@ void type_over(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-// Runs the test inside `folder` as the current working folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 // The window on a fresh folder that is the current working folder.
 struct Road {
     TempFolder folder;
