@@ -19,6 +19,7 @@
 #include "commands/synchro.h"
 #include "commands/too_large.h"
 #include "core/failure.h"
+#include "core/file_error.h"
 #include "core/file_names.h"
 #include "core/signals.h"
 #include "core/work_state.h"
@@ -47,14 +48,31 @@ void print_help() {
         "           on one line) and subtitle.dat (the time line of each subtitle)\n"
         "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
         "           sous-titres.srt\n"
-        "  synchro  re-time sous-titres.srt into %s through two sync points:\n"
-        "           a time in the file and the real time it should fall at, for a\n"
-        "           first and a second subtitle (timecodes hh:mm:ss,mmm). Without\n"
-        "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000,\n"
-        "           which leaves the times as they are.\n"
+        "  synchro  re-time sous-titres.srt into %s by the straight line\n"
+        "           through two sync points, each the real time at which a subtitle\n"
+        "           should fall and its time in the file, given in this order:\n"
+        "             REAL_START  real time of the first sync point    (Start Real)\n"
+        "             FILE_START  its time in sous-titres.srt           (Start File)\n"
+        "             REAL_END    real time of the second sync point   (End Real)\n"
+        "             FILE_END    its time in sous-titres.srt           (End File)\n"
+        "           Messages name them by the window's boxes, in brackets. Without\n"
+        "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
+        "           leaves the times as they are.\n"
+        "\n"
+        "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
+        "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
+        "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
+        "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
+        "what follows the end time; a time that falls before 00:00:00,000 or from\n"
+        "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
+        "standard error tells how many.\n"
         "\n"
         "  -C DIR   work in DIR instead of the current folder\n"
         "  -v       print one line of what was done\n"
+        "  --       end of the options: all that follows is the command and its\n"
+        "           texts, even a text that starts with - (a time such as\n"
+        "           -0:00:02 needs no --)\n"
+        "Options may come before or after the command.\n"
         "\n"
         "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
         "error), 2 the command line is wrong.\n"
@@ -63,7 +81,11 @@ void print_help() {
         "  cuewright-cli -C films/ep1 format\n"
         "  (translate films/ep1/subtitle.txt line by line)\n"
         "  cuewright-cli -C films/ep1 build\n"
-        "  cuewright-cli -C films/ep1 synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000\n",
+        "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
+        "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
+        "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
+        "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
+        "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
         kTitresDureeSrt);
 }
 
@@ -75,14 +97,57 @@ int usage_error(const std::string& what) {
 struct Invocation {
     std::filesystem::path folder = ".";
     bool verbose = false;
+    bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
 
+// Reads the command line into `call`: options before or after the command,
+// "--" ending them. Returns what is wrong with it, or nothing.
+std::string parse(int argc, char** argv, Invocation& call) {
+    std::vector<std::string> operands;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // No option starts with a digit: "-0:00:02" is a time before the start.
+        const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
+        if (!options || operand) {
+            operands.emplace_back(arg);
+        } else if (arg == "--") {
+            options = false;
+        } else if (arg == "--help" || arg == "-h") {
+            call.help = true;
+        } else if (arg == "--version") {
+            call.version = true;
+        } else if (arg == "-v" || arg == "--verbose") {
+            call.verbose = true;
+        } else if (arg == "-C") {
+            if (++i == argc || argv[i][0] == '\0') return "-C needs a folder";
+            call.folder = argv[i];
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    if (call.help || call.version) return {};
+
+    if (operands.empty()) return "no command given";
+    call.command = operands.front();
+    call.arguments.assign(operands.begin() + 1, operands.end());
+    if (call.command != "format" && call.command != "build" && call.command != "synchro")
+        return "unknown command " + call.command;
+    const bool synchro = call.command == "synchro";
+    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
+        return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
+    return {};
+}
+
 // The folder as messages name it: absolute, without "." parts or a trailing
 // separator.
 std::filesystem::path working_folder(const std::filesystem::path& given) {
-    auto folder = std::filesystem::absolute(given).lexically_normal();
+    std::error_code error;
+    auto folder = std::filesystem::absolute(given, error).lexically_normal();
+    if (error) throw working_folder_error(error);
     if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
     return folder;
 }
@@ -113,11 +178,13 @@ int run(const Invocation& call) {
         SyncTexts texts = start_sync_texts();
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
+        SynchroResult result;
         try {
-            synchro_command(state, folder, texts);
+            result = synchro_command(state, folder, texts);
         } catch (const std::bad_alloc&) {
             throw synchro_too_large(folder);
         }
+        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(), state.Offset_Text.c_str());
     }
@@ -151,42 +218,20 @@ int flush_standard_output(int status) {
 
 int parse_and_run(int argc, char** argv) {
     Invocation call;
-    int i = 1;
-    for (; i < argc && call.command.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            print_help();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("cuewright-cli %s\n", kVersion);
-            return 0;
-        }
-        if (arg == "-v" || arg == "--verbose") {
-            call.verbose = true;
-        } else if (arg == "-C") {
-            if (++i == argc) return usage_error("-C needs a folder");
-            call.folder = argv[i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("unknown option " + std::string(arg));
-        } else {
-            call.command = arg;
-        }
+    if (const std::string wrong = parse(argc, argv, call); !wrong.empty()) return usage_error(wrong);
+    if (call.help) {
+        print_help();
+        return 0;
     }
-    call.arguments.assign(argv + i, argv + argc);
-
-    if (call.command.empty()) return usage_error("no command given");
-    if (call.command != "format" && call.command != "build" && call.command != "synchro")
-        return usage_error("unknown command " + call.command);
-    const bool synchro = call.command == "synchro";
-    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
-        return usage_error(synchro ? "synchro takes no sync texts or all four"
-                                   : call.command + " takes no arguments");
+    if (call.version) {
+        std::printf("cuewright-cli %s\n", kVersion);
+        return 0;
+    }
 
     try {
         return run(call);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
+        std::fprintf(stderr, "cuewright-cli: %s\n", failure.what());
         return kFailed;
     }
 }

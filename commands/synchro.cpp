@@ -1,5 +1,7 @@
 #include "commands/synchro.h"
 
+#include <string>
+
 #include "core/channels.h"
 #include "core/failure.h"
 #include "core/file_names.h"
@@ -14,6 +16,16 @@ constexpr int kInput = 1;
 constexpr int kOutput = 2;
 constexpr int kUnused = 3;
 
+// How many re-timed times had no timecode, and where the first came from.
+std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
+    const bool one = clamped_times == 1;
+    return std::to_string(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
+           " outside 00:00:00,000 to 99:59:59,999 and " + (one ? "was" : "were") + " written in " +
+           kTitresDureeSrt + " as the nearer of the two; " + (one ? "it" : "the first") +
+           " comes from line " + std::to_string(first_line) + " of " + kSousTitresSrt + ". If " +
+           (one ? "that subtitle" : "those subtitles") + " should show, check the four sync times.";
+}
+
 }  // namespace
 
 SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder,
@@ -21,10 +33,11 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
-    Calc_Sync(state, texts.real_start, texts.file_start, texts.real_end, texts.file_end);
+    Calc_Sync(state, texts);
     channels.open_write(kOutput, kTitresDureeSrt);
 
     SynchroResult result;
+    std::size_t first_clamped_line = 0;
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     while (!channels.at_end(kInput) && Next_Line(state, channels)) {
@@ -37,13 +50,18 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         if (!Next_Line(state, channels)) break;
         Test_Time_Line(state);
         if (!state.Is_Time) continue;  // the line after the index line is left out
-        if (!Sync_Line(state)) {
-            throw Failure("Cannot re-time line " + std::to_string(channels.line_number(kInput)) +
-                          " of " + kSousTitresSrt + " in " + folder.string() + ": " + state.Cur_Line +
-                          " gives a time out of range. Correct that line, or choose other sync points.");
+        const std::size_t line_number = channels.line_number(kInput);
+        const SyncOutcome outcome = Sync_Line(state);
+        if (!outcome.retimed) {
+            throw Failure({"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt +
+                               " in ",
+                           path_part(folder), ": ", file_bytes_part(state.Cur_Line),
+                           " gives a time out of range. Correct that line, or choose other sync points."});
         }
         channels.write_line(kOutput, state.Cur_Line);
         ++result.retimed_lines;
+        if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
+        result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
         // The subtitle's first text line, copied whatever it holds.
         if (!Next_Line(state, channels)) break;
         channels.write_line(kOutput, state.Cur_Line);
@@ -52,6 +70,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     channels.close(kUnused);
     channels.close(kOutput);
     channels.close(kInput);
+    if (result.clamped_times > 0) result.warning = clamp_warning(result.clamped_times, first_clamped_line);
     return result;
 }
 

@@ -11,17 +11,11 @@ namespace {
 
 Failure too_large(std::string_view command, std::string_view files, const std::filesystem::path& folder,
                   std::string_view to) {
-    std::string message;
-    message.append(command)
-        .append(" ran out of memory: ")
-        .append(files)
-        .append(" in ")
-        .append(folder.string());
-    message.append(" is too large to ").append(to).append(". ");
-    message.append(
-        "Nothing was written. Split the subtitles into smaller files, or check that the input is a "
-        "subtitle file and not some other kind.");
-    return Failure(message);
+    return Failure({std::string(command) + " ran out of memory: " + std::string(files) + " in ",
+                    path_part(folder),
+                    " is too large to " + std::string(to) +
+                        ". Nothing was written. Split the subtitles into smaller files, or check that the "
+                        "input is a subtitle file and not some other kind."});
 }
 
 }  // namespace

@@ -53,10 +53,9 @@ int open_input(const std::filesystem::path& path, std::string_view name,
                                  "Give a plain file under that name.");
     errno = 0;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) throw file_error("Cannot open", name, folder, errno, missing_input_advice(name));
-    if (::fstat(fd.get(), &status) != 0) throw file_error("Cannot open", name, folder, errno, {});
-    if (S_ISDIR(status.st_mode))
-        throw file_error("Cannot open", name, folder, EISDIR, missing_input_advice(name));
+    if (fd.get() < 0) throw input_error(name, folder, errno, missing_input_advice(name));
+    if (::fstat(fd.get(), &status) != 0) throw input_error(name, folder, errno, {});
+    if (S_ISDIR(status.st_mode)) throw input_error(name, folder, EISDIR, missing_input_advice(name));
     if (!S_ISREG(status.st_mode))
         throw not_a_regular_file("Cannot open", name, folder, status.st_mode,
                                  "Give a plain file under that name.");

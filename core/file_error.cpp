@@ -1,12 +1,22 @@
 #include "core/file_error.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
-#include <system_error>
 
 namespace cuewright {
 
 namespace {
+
+struct Reason {
+    std::string text;
+    std::string_view advice;
+};
+
+std::string lowercase_first(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
+    return text;
+}
 
 std::string reason(int error_number) {
     switch (error_number) {
@@ -17,24 +27,60 @@ std::string reason(int error_number) {
         case ENOTDIR: return "the folder does not exist";
         case ENOSPC: return "the disk is full";
         case EROFS: return "the disk is read-only";
-        default: {
-            std::string text = std::generic_category().message(error_number);
-            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
-            return text;
-        }
+        default: return lowercase_first(std::generic_category().message(error_number));
     }
+}
+
+// The system reports a missing folder, or a file in its place, as a missing
+// file or a bad path; the folder itself tells which.
+std::optional<Reason> folder_problem(const std::filesystem::path& folder, int error_number) {
+    if (error_number != ENOENT && error_number != ENOTDIR) return std::nullopt;
+    std::error_code ignored;
+    const auto status = std::filesystem::status(folder, ignored);
+    if (std::filesystem::is_directory(status)) return std::nullopt;
+    if (std::filesystem::exists(status))
+        return Reason{"that is a file, not a folder", "Name the folder that holds the working files."};
+    return Reason{"the folder does not exist", "Check the folder's name, or create the folder."};
+}
+
+Failure worded(std::string_view action, std::string_view name, const std::filesystem::path& folder,
+               const Reason& why) {
+    std::string tail = ": " + why.text + ".";
+    if (!why.advice.empty()) tail.append(" ").append(why.advice);
+    return Failure({std::string(action) + " " + std::string(name) + " in ", path_part(folder), tail});
 }
 
 }  // namespace
 
-Failure file_error(std::string_view action, std::string_view name,
-                   const std::filesystem::path& folder, int error_number,
-                   std::string_view advice) {
-    std::string message;
-    message.append(action).append(" ").append(name).append(" in ").append(folder.string());
-    message.append(": ").append(reason(error_number)).append(".");
-    if (!advice.empty()) message.append(" ").append(advice);
-    return Failure(message);
+Failure file_error(std::string_view action, std::string_view name, const std::filesystem::path& folder,
+                   int error_number, std::string_view advice) {
+    const auto problem = folder_problem(folder, error_number);
+    return worded(action, name, folder, problem ? *problem : Reason{reason(error_number), advice});
+}
+
+Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
+                    std::string_view missing_advice) {
+    if (auto problem = folder_problem(folder, error_number))
+        return worded("Cannot open", name, folder, *problem);
+    switch (error_number) {
+        case ENOENT:
+        case EISDIR: return worded("Cannot open", name, folder, {reason(error_number), missing_advice});
+        case EACCES:
+        case EPERM:
+            return worded("Cannot open", name, folder,
+                          {"the file cannot be read (permission denied)",
+                           "Check the file's permissions, or copy it into a folder of your own."});
+        default:
+            return worded("Cannot open", name, folder,
+                          {reason(error_number), "Check the disk and try again."});
+    }
+}
+
+Failure working_folder_error(const std::error_code& error) {
+    const std::string why = error.value() == ENOENT   ? "it has been deleted or moved"
+                            : error.value() == EACCES ? "permission denied"
+                                                      : lowercase_first(error.message());
+    return Failure("Cannot get the working folder: " + why + ". Start again from a folder that exists.");
 }
 
 }  // namespace cuewright

@@ -2,15 +2,27 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "core/failure.h"
 
 namespace cuewright {
 
 // A failure on one working file, worded for the user:
-// "Cannot open subtitle.srt in /home/user/films: no such file. <advice>"
-Failure file_error(std::string_view action, std::string_view name,
-                   const std::filesystem::path& folder, int error_number,
-                   std::string_view advice);
+// "Cannot write sous-titres.srt in /home/user/films: the disk is full. <advice>"
+// A folder that does not exist, or is a file, is named as the reason, with
+// advice of its own instead of `advice`.
+Failure file_error(std::string_view action, std::string_view name, const std::filesystem::path& folder,
+                   int error_number, std::string_view advice);
+
+// An input that cannot be opened: "Cannot open subtitle.srt in /home/user/films:
+// no such file. <missing_advice>". A missing folder, a path that is no folder,
+// a missing file and a file that cannot be read each get their own reason.
+Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
+                    std::string_view missing_advice);
+
+// The working folder itself cannot be found, as when it was deleted under
+// the running program.
+Failure working_folder_error(const std::error_code& error);
 
 }  // namespace cuewright

@@ -20,11 +20,9 @@ std::string_view kind(mode_t mode) {
 
 Failure not_a_regular_file(std::string_view action, std::string_view name,
                            const std::filesystem::path& folder, mode_t mode, std::string_view advice) {
-    std::string message;
-    message.append(action).append(" ").append(name).append(" in ").append(folder.string());
-    message.append(": it is ").append(kind(mode)).append(", not a regular file.");
-    if (!advice.empty()) message.append(" ").append(advice);
-    return Failure(message);
+    std::string tail = ": it is " + std::string(kind(mode)) + ", not a regular file.";
+    if (!advice.empty()) tail.append(" ").append(advice);
+    return Failure({std::string(action) + " " + std::string(name) + " in ", path_part(folder), tail});
 }
 
 }  // namespace cuewright

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "core/file_error.h"
 #include "core/file_kind.h"
@@ -295,9 +296,12 @@ void commit_together(LineOutput& first, LineOutput& second) {
                 error = EPERM;
             }
             if (error == 0) throw;
-            throw Failure(std::string(failure.what()) + " " + first.shown_name_ + " in " +
-                          first.folder_.string() + " is new and could not be put back as it was (" +
-                          std::generic_category().message(error) + "): run the command again.");
+            auto parts = failure.parts();
+            parts.emplace_back(" " + first.shown_name_ + " in ");
+            parts.push_back(path_part(first.folder_));
+            parts.emplace_back(" is new and could not be put back as it was (" +
+                               std::generic_category().message(error) + "): run the command again.");
+            throw Failure(std::move(parts));
         }
     }
     first.sync_folder();

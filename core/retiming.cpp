@@ -1,6 +1,7 @@
 #include "core/retiming.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/failure.h"
@@ -14,12 +15,32 @@ namespace {
 constexpr int kScaleDigits = 7;
 constexpr int kOffsetDigits = 15;
 
-// Reads one sync text as a timecode; `box` names it for the user.
+// A sync text as a message quotes it: at most its first 60 characters (a
+// UTF-8 sequence is never cut), in quotation marks.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kMostShown = 60;
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (; cut < text.size(); ++cut) {
+        const bool continues_a_character = (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+        if (!continues_a_character && characters++ == kMostShown) break;
+    }
+    std::string shown(1, '"');
+    shown.append(text.substr(0, cut)).append(cut < text.size() ? "...\"" : "\"");
+    return shown;
+}
+
+// One sync text as a time; `box` names it as the window labels it.
 float sync_time(std::string_view text, const char* box) {
-    const float time = Conv_Single(text);
-    if (!std::isfinite(time))
-        throw Failure(std::string("The ") + box + " is out of range: " + std::string(text));
-    return time;
+    const std::optional<float> time = Read_Timecode(text);
+    if (!time)
+        throw Failure(std::string(box) + " is not a time: " + quoted(text) +
+                      ". Write a time as hours:minutes:seconds, with up to three decimals after "
+                      "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.");
+    if (!std::isfinite(*time))
+        throw Failure(std::string(box) + " is out of range: " + quoted(text) +
+                      ". Check the hours of that time.");
+    return *time;
 }
 
 // The difference of two times, rounded to a 32-bit float.
@@ -33,12 +54,15 @@ float retime(float time, double scale, double offset) {
 
 }  // namespace
 
-void Calc_Sync(WorkState& state, std::string_view real_start, std::string_view file_start,
-               std::string_view real_end, std::string_view file_end) {
-    const float a = sync_time(real_start, "real time of the first sync point");
-    const float b = sync_time(file_start, "file time of the first sync point");
-    const float c = sync_time(real_end, "real time of the second sync point");
-    const float d = sync_time(file_end, "file time of the second sync point");
+void Calc_Sync(WorkState& state, const SyncTexts& texts) {
+    const std::string_view real_start = texts.real_start;
+    const std::string_view file_start = texts.file_start;
+    const std::string_view real_end = texts.real_end;
+    const std::string_view file_end = texts.file_end;
+    const float a = sync_time(real_start, "Start Real");
+    const float b = sync_time(file_start, "Start File");
+    const float c = sync_time(real_end, "End Real");
+    const float d = sync_time(file_end, "End File");
 
     const float real_span = span(a, c);
     const float file_span = span(b, d);
@@ -55,6 +79,14 @@ void Calc_Sync(WorkState& state, std::string_view real_start, std::string_view f
         throw Failure("The two sync points have the same file time (" + shown +
                       "); choose two different subtitles.");
     }
+    if (real_span == 0.0f || (real_span > 0.0f) != (file_span > 0.0f)) {
+        const std::string order = file_span > 0.0f ? "before" : "after";
+        throw Failure("The two sync points are in a different order in real time than in the "
+                      "file: Start File " + quoted(file_start) + " comes " + order +
+                      " End File " + quoted(file_end) + ", but Start Real " + quoted(real_start) +
+                      " does not come " + order + " End Real " + quoted(real_end) +
+                      ". Type each real time beside the file time it belongs to.");
+    }
     const float q = static_cast<float>(static_cast<double>(real_span) / file_span);
     if (!std::isfinite(q))
         throw Failure("The scale of the re-timing is too large: the file times of the two sync "
@@ -69,20 +101,33 @@ void Calc_Sync(WorkState& state, std::string_view real_start, std::string_view f
     state.Offset_Text = Number_Text(o, kOffsetDigits);
 }
 
-bool Sync_Line(WorkState& state) {
-    const TimeParts parts = Split_Times(state.Cur_Line);
-    const float start = Conv_Single(parts.start);
-    const float end = Conv_Single(parts.end);
+SyncOutcome Sync_Line(WorkState& state) {
+    std::optional<float> start;
+    std::optional<float> end;
+    std::string rest;
+    if (const auto fields = Split_Time_Fields(state.Cur_Line)) {
+        start = Read_Timecode(fields->start);
+        end = Read_Timecode(fields->end);
+        rest = fields->rest;
+    }
+    if (!start || !end) {
+        // Not written by its fields: read at the fixed positions, as a
+        // 29-character line, and nothing after the end timecode is kept.
+        const TimeParts parts = Split_Times(state.Cur_Line);
+        start = Conv_Single(parts.start);
+        end = Conv_Single(parts.end);
+        rest.clear();
+    }
     const double scale = Leading_Number(state.Scale_Text);
     const double offset = Leading_Number(state.Offset_Text);
 
-    const float new_start = retime(start, scale, offset);
-    const float new_end = retime(end, scale, offset);
-    if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(new_start) ||
+    const float new_start = retime(*start, scale, offset);
+    const float new_end = retime(*end, scale, offset);
+    if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
-        return false;
-    state.Cur_Line = Conv_hhmmss(new_start) + " --> " + Conv_hhmmss(new_end);
-    return true;
+        return {};
+    state.Cur_Line = Conv_hhmmss(new_start) + " --> " + Conv_hhmmss(new_end) + rest;
+    return {true, !In_Timecode_Range(new_start) + !In_Timecode_Range(new_end)};
 }
 
 }  // namespace cuewright

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/fixed_width.h"
+#include "core/line_reader.h"
 #include "core/numbers.h"
 
 namespace cuewright {
@@ -12,6 +13,10 @@ namespace {
 
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
+constexpr std::string_view kArrow = "-->";
+constexpr std::string_view kBlanks = " \t";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -19,22 +24,60 @@ std::string_view field(std::string_view text, std::size_t first, std::size_t len
     return text.substr(first, length);
 }
 
+// The one sum behind both readers: (hours x 3600 + minutes x 60) + seconds in
+// doubles, each field read with Leading_Number, rounded once to a float.
+// `seconds` has "." as its decimal point.
+float timecode_value(std::string_view hours, std::string_view minutes, std::string_view seconds) {
+    const double m = Leading_Number(minutes);
+    const double s = Leading_Number(seconds);
+    const double h = Leading_Number(hours);
+    return static_cast<float>((h * 3600.0 + m * 60.0) + s);
+}
+
+// The run of digits at `i` of `text`, at most `most` long; `i` moves past it.
+std::string_view digits_at(std::string_view text, std::size_t& i, std::size_t most) {
+    const std::size_t first = i;
+    while (i < text.size() && i - first < most && is_digit(text[i])) ++i;
+    return text.substr(first, i - first);
+}
+
 }  // namespace
 
 float Conv_Single(std::string_view text) {
     std::string copy(field(text, 0, kTimecodeWidth));
     std::replace(copy.begin(), copy.end(), ',', '.');
-    const double minutes = Leading_Number(field(copy, 3, 2));
-    const double seconds = Leading_Number(field(copy, 6, 6));
-    const double hours = Leading_Number(field(copy, 0, 2));
-    return static_cast<float>((hours * 3600.0 + minutes * 60.0) + seconds);
+    return timecode_value(field(copy, 0, 2), field(copy, 3, 2), field(copy, 6, 6));
+}
+
+std::optional<float> Read_Timecode(std::string_view text) {
+    text = Trim_Spaces(text);
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    const std::string_view hours = digits_at(text, i, text.size());
+    if (hours.empty() || i == text.size() || text[i++] != ':') return std::nullopt;
+    const std::string_view minutes = digits_at(text, i, 2);
+    if (minutes.empty() || i == text.size() || text[i++] != ':') return std::nullopt;
+    std::string seconds(digits_at(text, i, 2));
+    if (seconds.empty()) return std::nullopt;
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        ++i;
+        const std::string_view fraction = digits_at(text, i, 3);
+        if (fraction.empty()) return std::nullopt;
+        seconds.append(1, '.').append(fraction);
+    }
+    if (i != text.size()) return std::nullopt;
+    const float value = timecode_value(hours, minutes, seconds);
+    return negative ? -value : value;
+}
+
+bool In_Timecode_Range(float seconds) {
+    return seconds >= 0.0f && seconds < kHundredHours;
 }
 
 std::string Conv_hhmmss(float seconds) {
-    // Also catches NaN, which has no timecode either; -0 goes on and is
-    // written without a sign.
-    if (!(seconds >= 0.0f)) return "00:00:00,000";
-    if (seconds >= kHundredHours) return "99:59:59,999";
+    // NaN has no timecode either; -0 goes on and is written without a sign.
+    if (!In_Timecode_Range(seconds)) return seconds >= kHundredHours ? "99:59:59,999" : "00:00:00,000";
 
     // Hours and minutes are taken off as written in their fields and read
     // back, so the three fields add up to the value written.
@@ -57,6 +100,16 @@ std::string Conv_hhmmss(float seconds) {
 TimeParts Split_Times(std::string_view line) {
     return {std::string(field(line, 0, kTimecodeWidth)),
             std::string(field(line, 17, kTimecodeWidth))};
+}
+
+std::optional<TimeLineFields> Split_Time_Fields(std::string_view line) {
+    const std::size_t arrow = line.find(kArrow);
+    if (arrow == std::string_view::npos) return std::nullopt;
+    std::string_view after = line.substr(arrow + kArrow.size());
+    after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
+    const std::size_t word_end = std::min(after.find_first_of(kBlanks), after.size());
+    return TimeLineFields{Trim_Spaces(line.substr(0, arrow)), after.substr(0, word_end),
+                          after.substr(word_end)};
 }
 
 }  // namespace cuewright

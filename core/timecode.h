@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,23 @@ namespace cuewright {
 // every "," became "."; fields are not held to a range ("00:75:00,000" is
 // 4500 s) and characters 3, 6 and from 13 on are never looked at. Any text
 // gives a value; a field beyond the float range gives a non-finite result,
-// which the caller must check.
+// which the caller must check. Time lines whose times are not of the
+// timecode form below are read this way.
 float Conv_Single(std::string_view text);
+
+// Reads a text of the timecode form, the way people write times: trimmed of
+// spaces and tabs, an optional "-", one or more digits of hours, ":", one or
+// two digits of minutes, ":", one or two digits of seconds, and optionally
+// "," or "." with one to three digits of fraction ("0:00:05", "1:02:03.4",
+// "-00:00:01,500"). The fields are found by that form and summed as
+// Conv_Single sums them, the seconds read as the decimal number
+// "seconds.fraction", and the value is negated after a "-"; so for
+// hh:mm:ss,mmm both readers give the same float. No value for a text not of
+// the form; hours of many digits can give a non-finite value.
+std::optional<float> Read_Timecode(std::string_view text);
+
+// Whether Conv_hhmmss writes the time itself: 0 <= t < 100 hours, -0 too.
+bool In_Timecode_Range(float seconds);
 
 // Writes a time as hh:mm:ss,mmm, always 12 characters. The seconds are
 // rounded after the minutes are taken off, so 59.9996 s is "00:00:60,000".
@@ -31,5 +47,17 @@ struct TimeParts {
     std::string end;
 };
 TimeParts Split_Times(std::string_view line);
+
+// A time line cut by its fields at its first "-->": `start` is the text
+// before the arrow trimmed of spaces and tabs, `end` the word after it (from
+// the first character that is no space or tab up to the next space, tab or
+// the end of the line), and `rest` everything after that word, byte for
+// byte. The views point into the line. No value for a line without "-->".
+struct TimeLineFields {
+    std::string_view start;
+    std::string_view end;
+    std::string_view rest;
+};
+std::optional<TimeLineFields> Split_Time_Fields(std::string_view line);
 
 }  // namespace cuewright

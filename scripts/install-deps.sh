@@ -6,17 +6,23 @@ set -euo pipefail
 # Build and tests; the benchmarks; the window and its offscreen tests (the
 # caption-fit check measures text in DejaVu Sans); the locale definitions the
 # number tests build a German locale from; Xvfb and ImageMagick to run the
-# window without a display and take screenshots; clang-tidy and clang-format
-# for make lint and make format-check; clang and its fuzzer runtime for
-# make fuzz; GNU time to measure peak memory by hand (time -v).
+# window without a display and take screenshots, xdotool and Openbox to click
+# in it and show its title bar for the guide's screenshots; clang-tidy and
+# clang-format for make lint and make format-check. To install and package:
+# rsvg-convert renders the icon, help2man makes cuewright-cli's manual page,
+# groff checks the pages, dpkg-dev computes the package's dependencies, and the
+# desktop entry and the metainfo file are checked with desktop-file-utils and
+# appstream. Clang and its fuzzer runtime for make fuzz; GNU time to measure
+# peak memory by hand (time -v).
 packages=(
   cmake g++ make pkg-config
   clang libclang-rt-dev time
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   locales
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool openbox x11-utils
   clang-tidy clang-format
+  librsvg2-bin help2man groff-base dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/timecode.h"
 #include "ui/file_text.h"
+#include "ui/number_label.h"
 
 namespace cuewright {
 
@@ -38,8 +40,13 @@ QString Browser::entry_caption(int number) const {
            file_text(Trim_Spaces(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
 }
 
+// The start time as written when it is of the timecode form, trimmed;
+// otherwise the first 12 characters, spaces included.
 QString Browser::start_timecode(int number) const {
-    return file_text(Split_Times(state_.Time_Table[static_cast<std::size_t>(number) - 1]).start);
+    const std::string& entry = state_.Time_Table[static_cast<std::size_t>(number) - 1];
+    const auto fields = Split_Time_Fields(entry);
+    if (fields && Read_Timecode(fields->start)) return file_text(fields->start);
+    return file_text(Split_Times(entry).start);
 }
 
 void Browser::show_browsed() {
@@ -55,26 +62,31 @@ void Browser::show_browsed() {
 
 void Browser::take_start() {
     const int v = controls_.scroll->value();
-    take(v, shown_index(*controls_.label5) > v, *controls_.label4, *controls_.start_file,
-         *controls_.start_real);
+    const QLabel& end = *controls_.label5;
+    take(v, shown_index(end) > v, QStringLiteral("Start must come before End (subtitle %1)").arg(end.text()),
+         *controls_.command1, *controls_.label4, *controls_.start_file, *controls_.start_real);
 }
 
 void Browser::take_end() {
     const int v = controls_.scroll->value();
-    take(v, shown_index(*controls_.label4) < v, *controls_.label5, *controls_.end_file,
-         *controls_.end_real);
+    const QLabel& start = *controls_.label4;
+    take(v, shown_index(start) < v, QStringLiteral("End must come after Start (subtitle %1)").arg(start.text()),
+         *controls_.command2, *controls_.label5, *controls_.end_file, *controls_.end_real);
 }
 
 // Subtitle v becomes a sync point: its number beside the row, its start
-// timecode in both boxes. Refused with a beep when the order of the two
-// indices forbids it or there is no subtitle v.
-void Browser::take(int v, bool in_order, QLabel& index, QLineEdit& file_box, QLineEdit& real_box) {
-    if (!in_order || !has_entry(v)) {
+// timecode in both boxes. Refused with a beep, and a word at `button` on
+// why, when there is no subtitle v or the order of the two indices forbids it.
+void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButton& button, QLabel& index,
+                   QLineEdit& file_box, QLineEdit& real_box) {
+    if (!has_entry(v) || !in_order) {
         feedback_.beep();
+        feedback_.explain(&button,
+                          has_entry(v) ? out_of_order : QStringLiteral("No subtitle to choose: run Format first"));
         return;
     }
     const QString start = start_timecode(v);
-    index.setText(QString::number(v));
+    show_number(index, v);
     file_box.setText(start);
     real_box.setText(start);
 }

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 #include "core/work_state.h"
 #include "ui/feedback.h"
@@ -23,11 +24,11 @@ public:
     void show_browsed();
 
     // "Start": subtitle v becomes the first sync point, if it lies before the
-    // End index; otherwise a beep and nothing else.
+    // End index; otherwise a beep and a tooltip at the button on why.
     void take_start();
 
     // "End": subtitle v becomes the second sync point, if it lies after the
-    // Start index; otherwise a beep and nothing else.
+    // Start index; otherwise a beep and a tooltip at the button on why.
     void take_end();
 
     // After every Format run: the range becomes 1 to n, the label shows
@@ -40,7 +41,8 @@ private:
     bool has_entry(int number) const;
     QString entry_caption(int number) const;
     QString start_timecode(int number) const;
-    void take(int v, bool in_order, QLabel& index, QLineEdit& file_box, QLineEdit& real_box);
+    void take(int v, bool in_order, const QString& out_of_order, QPushButton& button, QLabel& index,
+              QLineEdit& file_box, QLineEdit& real_box);
 
     const WorkState& state_;
     const WindowControls& controls_;

@@ -1,7 +1,9 @@
 #include "ui/desktop_feedback.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QToolTip>
 
 namespace cuewright {
 
@@ -18,6 +20,19 @@ void show_message(QWidget* window, QMessageBox::Icon icon, const QString& title,
 
 void DesktopFeedback::beep() {
     QApplication::beep();
+}
+
+void DesktopFeedback::explain(QWidget* control, const QString& why) {
+    // Shown at the button, whether it was clicked or pressed from the keyboard,
+    // on the side away from the window's middle: above Start and below End,
+    // so that neither covers the other row, which the reason names. The tip
+    // appears about a cursor's height (16 pixels) below the point given.
+    constexpr int kCursorHeight = 16;
+    const int tip_height = QFontMetrics(QToolTip::font()).height() + 6;
+    const QWidget* window = control->window();
+    const bool upper = control->mapTo(window, control->rect().center()).y() < window->height() / 2;
+    const int y = upper ? -tip_height - kCursorHeight : control->height() - kCursorHeight + 2;
+    QToolTip::showText(control->mapToGlobal(QPoint(control->width() / 2, y)), why, control);
 }
 
 void DesktopFeedback::command_failed(QWidget* window, const QString& command,

@@ -15,6 +15,10 @@ public:
 
     virtual void beep() = 0;
 
+    // Says in one line, at `control`, why the choice it just refused with a
+    // beep was refused ("Run Format first").
+    virtual void explain(QWidget* control, const QString& why) = 0;
+
     // `command` ("Format", "Build", "Synchro") stopped before its end;
     // `message` names what failed, where, and what to do.
     virtual void command_failed(QWidget* window, const QString& command, const QString& message) = 0;

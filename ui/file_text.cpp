@@ -1,6 +1,8 @@
 #include "ui/file_text.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QStringDecoder>
 #include <array>
 
@@ -36,6 +38,10 @@ QString file_text(std::string_view bytes) {
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return utf8.hasError() ? from_windows_1252(bytes) : text;
+}
+
+QString path_text(std::string_view bytes) {
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 }  // namespace cuewright

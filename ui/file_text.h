@@ -11,4 +11,8 @@ namespace cuewright {
 // Windows-1252, the two encodings subtitle files come in.
 QString file_text(std::string_view bytes);
 
+// A path's bytes (std::filesystem::path::string()) as the file system names
+// it, for messages and tooltips.
+QString path_text(std::string_view bytes);
+
 }  // namespace cuewright

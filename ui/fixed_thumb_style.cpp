@@ -1,5 +1,6 @@
 #include "ui/fixed_thumb_style.h"
 
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace cuewright {
@@ -24,6 +25,16 @@ void FixedThumbStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     if (!is_scroll_bar(control, option)) return QProxyStyle::drawComplexControl(control, option, painter, widget);
     const QStyleOptionSlider slider = without_page(option);
     QProxyStyle::drawComplexControl(control, &slider, painter, widget);
+    if (option->state & State_HasFocus) {
+        // Most styles show no focus on a scroll bar, yet this one takes the
+        // focus in the tab order: its edge is drawn in the highlight colour,
+        // as a focused button's is.
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Highlight));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 QRect FixedThumbStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,

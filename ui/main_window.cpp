@@ -8,7 +8,11 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/failure.h"
+#include "core/file_error.h"
+#include "ui/button_texts.h"
+#include "ui/failure_text.h"
 #include "ui/file_text.h"
+#include "ui/return_key.h"
 
 namespace cuewright {
 
@@ -27,22 +31,41 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.command1, &QPushButton::clicked, this, [this] { browser_.take_start(); });
     connect(controls_.command2, &QPushButton::clicked, this, [this] { browser_.take_end(); });
     connect(controls_.scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
+
+    press_buttons_with_return(*this);
+    show_caption(*controls_.formatage, QStringLiteral("Format"), kGoCaption);
+    show_caption(*controls_.construire, QStringLiteral("Build"), kGoCaption);
+    show_caption(*controls_.duree, QStringLiteral("Synchro"), kGoCaption);
+    try {
+        describe_buttons(controls_, path_text(folder_().string()));
+    } catch (const std::exception&) {
+        // A folder that cannot be found now is reported at the first click.
+        describe_buttons(controls_, QStringLiteral("not found"));
+    }
 }
 
 std::filesystem::path MainWindow::current_folder() {
-    return std::filesystem::current_path();
+    std::error_code error;
+    auto folder = std::filesystem::current_path(error);
+    if (error) throw working_folder_error(error);
+    return folder;
 }
 
 bool MainWindow::run_command(QPushButton* go, const QString& name,
                              const std::function<void(const std::filesystem::path&)>& command) {
+    // Whatever stops the command, the window says so and goes on.
     try {
-        command(folder_());
+        const auto folder = folder_();
+        describe_buttons(controls_, path_text(folder.string()));
+        command(folder);
     } catch (const Failure& failure) {
-        // The message may quote a line of a file, in the file's own encoding.
-        feedback_.command_failed(this, name, file_text(failure.what()));
+        feedback_.command_failed(this, name, failure_text(failure));
+        return false;
+    } catch (const std::exception& error) {
+        feedback_.command_failed(this, name, unexpected_error_text(name, error));
         return false;
     }
-    go->setText(QString::fromLatin1(kDoneCaption));
+    show_caption(*go, name, kDoneCaption);
     return true;
 }
 
@@ -66,22 +89,26 @@ void MainWindow::build_clicked() {
 }
 
 void MainWindow::synchro_clicked() {
-    // The boxes as they stand, untrimmed and unchecked: the re-timing reads them.
+    // The boxes as they stand: the re-timing checks them and names the box.
     const SyncTexts texts{controls_.start_real->text().toStdString(),
                           controls_.start_file->text().toStdString(),
                           controls_.end_real->text().toStdString(),
                           controls_.end_file->text().toStdString()};
-    run_command(controls_.duree, QStringLiteral("Synchro"),
-                [&](const auto& folder) { synchro_command(state_, folder, texts); });
+    SynchroResult result;
+    if (run_command(controls_.duree, QStringLiteral("Synchro"),
+                    [&](const auto& folder) { result = synchro_command(state_, folder, texts); }) &&
+        !result.warning.empty()) {
+        feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
+    }
 }
 
 // Back to a clean start between files. The tables, the browser and the two
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
     reset_work_state(state_);
-    controls_.formatage->setText(QString::fromLatin1(kGoCaption));
-    controls_.construire->setText(QString::fromLatin1(kGoCaption));
-    controls_.duree->setText(QString::fromLatin1(kGoCaption));
+    show_caption(*controls_.formatage, QStringLiteral("Format"), kGoCaption);
+    show_caption(*controls_.construire, QStringLiteral("Build"), kGoCaption);
+    show_caption(*controls_.duree, QStringLiteral("Synchro"), kGoCaption);
     const SyncTexts start = start_sync_texts();
     controls_.start_real->setText(QString::fromStdString(start.real_start));
     controls_.start_file->setText(QString::fromStdString(start.file_start));

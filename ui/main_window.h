@@ -18,7 +18,8 @@ namespace cuewright {
 // scroll bar and the Start and End buttons to the browser.
 class MainWindow : public QWidget {
 public:
-    // Where the commands find their files, asked at every click.
+    // Where the commands find their files, asked at the start and at every
+    // click. May throw; the program's own throws Failure.
     using FolderSource = std::function<std::filesystem::path()>;
 
     explicit MainWindow(Feedback& feedback, FolderSource folder = current_folder);
@@ -33,8 +34,9 @@ private:
     void synchro_clicked();
     void reset();
 
-    // Runs `command` on the working folder; only when it ran to its end does
-    // `go` read "OK". A failure is shown and the window goes on.
+    // Runs `command` on the working folder, asked anew (the tooltips follow
+    // it); only when it ran to its end does `go` read "OK". Any exception of
+    // the lookup or the command is shown, and the window goes on.
     bool run_command(QPushButton* go, const QString& name,
                      const std::function<void(const std::filesystem::path&)>& command);
 

@@ -87,8 +87,8 @@ WindowControls create_controls(QWidget& window) {
     c.scroll->setPageStep(100);
     c.scroll->setValue(0);
     c.scroll->setFocusPolicy(Qt::StrongFocus);
-    // A drag changes the value once, when the thumb is let go.
-    c.scroll->setTracking(false);
+    // The browsed subtitle follows the thumb while it is dragged.
+    c.scroll->setTracking(true);
     auto* thumb_style = new FixedThumbStyle;
     thumb_style->setParent(c.scroll);
     c.scroll->setStyle(thumb_style);

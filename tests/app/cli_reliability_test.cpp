@@ -122,7 +122,7 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
     const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_AS, 60'000'000});
     EXPECT_EQ(exit_status(child), 1);
     EXPECT_EQ(read_file(capture / "out"),
-              "Format ran out of memory: subtitle.srt in " + folder.path().string() +
+              "cuewright-cli: Format ran out of memory: subtitle.srt in " + folder.path().string() +
                   " is too large to format. Nothing was written. Split the subtitles "
                   "into smaller files, or check that the input is a subtitle file and "
                   "not some other kind.\n");
@@ -142,7 +142,9 @@ TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
     const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_FSIZE, rlim_t{64} * 1024});
     EXPECT_EQ(exit_status(child), 1);
     EXPECT_EQ(read_file(capture / "out")
-                  .rfind("Cannot write subtitle.txt in " + folder.path().string() + ": file too large.", 0),
+                  .rfind("cuewright-cli: Cannot write subtitle.txt in " + folder.path().string() +
+                             ": file too large.",
+                         0),
               0u)
         << read_file(capture / "out");
     EXPECT_EQ(list_folder(folder.path()), before);

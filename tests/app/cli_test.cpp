@@ -21,11 +21,12 @@ struct Run {
 };
 
 // Runs the program with `arguments` (already quoted for the shell) from the
-// folder `cwd`.
-Run cli(const std::filesystem::path& cwd, const std::string& arguments) {
+// folder `cwd`, after the shell command `before` when one is given.
+Run cli(const std::filesystem::path& cwd, const std::string& arguments, const std::string& before = "") {
     TempFolder capture;
-    const std::string command = "cd '" + cwd.string() + "' && '" CUEWRIGHT_CLI "' " + arguments + " >'" +
-                                (capture / "out").string() + "' 2>'" + (capture / "err").string() + "' </dev/null";
+    const std::string command = "cd '" + cwd.string() + "' && " + (before.empty() ? "" : before + " && ") + "'" +
+                                CUEWRIGHT_CLI "' " + arguments + " >'" + (capture / "out").string() + "' 2>'" +
+                                (capture / "err").string() + "' </dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(capture / "out"), read_file(capture / "err")};
 }
@@ -73,7 +74,7 @@ TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
     const auto run = cli(folder.path(), "format");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot open subtitle.srt in " + folder.path().string() +
+    EXPECT_EQ(run.err, "cuewright-cli: Cannot open subtitle.srt in " + folder.path().string() +
                            ": no such file. Put the subtitles to work on in that folder under this name.\n");
 }
 
@@ -99,20 +100,71 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
     EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
-    // Texts are not trimmed or checked: the leading space shifts every field.
-    const auto shifted = cli(folder.path(), "synchro ' 00:00:10,000' 00:00:12,000 01:00:00,000 01:00:05,000");
-    EXPECT_EQ(shifted.status, 0);
-    EXPECT_NE(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+    // Blanks around a time do not count; hours and fields may be short.
+    const auto padded = cli(folder.path(), "synchro ' 00:00:10,000' '0:00:12\t' 1:00:00 01:00:05.0");
+    EXPECT_EQ(padded.status, 0);
+    EXPECT_EQ(padded.err, "");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
     const auto equal = cli(folder.path(), "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000");
     EXPECT_EQ(equal.status, 1);
     EXPECT_NE(equal.err.find("same file time"), std::string::npos) << equal.err;
 }
 
+TEST(Cli, SynchroRefusesATextThatIsNotATimeAndWritesNothing) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
+    const auto run = cli(folder.path(), "synchro 00:00:10,000 00:00:12,000 8.3 01:00:05,000");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up "
+              "to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
+    EXPECT_EQ(testing::list_folder(folder.path()), "sous-titres.srt\n");
+}
+
+TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> 00:00:14,500\r\nText\r\n");
+    const auto run = cli(folder.path(), "-v synchro 0:00:00 0:00:10 1:00:00 1:00:10");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "synchro: scale 1, offset -10\n");
+    EXPECT_EQ(run.err, "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
+                       "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
+                       "should show, check the four sync times.\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
+}
+
+// The help names the four times in their order, says what a time is, and
+// its worked example is what the program does.
+TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
+    TempFolder folder;
+    const auto help = cli(folder.path(), "--help").out;
+    EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
+    std::size_t at = 0;
+    for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END", "(End Real)",
+                             "FILE_END", "(End File)"}) {
+        at = help.find(name, at);
+        EXPECT_NE(at, std::string::npos) << name;
+    }
+    EXPECT_NE(help.find("up to three decimals after \",\" or \".\""), std::string::npos);
+
+    const std::string example = "synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000";
+    ASSERT_NE(help.find(example), std::string::npos);
+    ASSERT_NE(help.find("scale 0.9991651, offset\n  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" "
+                        "becomes\n  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\""),
+              std::string::npos);
+    write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
+    const auto run = cli(folder.path(), "-v " + example);
+    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"),
+              "1\r\n00:09:57,509 --> 00:10:00,007 X1:100 X2:600\r\nText\r\n");
+}
+
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
     for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e",
-                                  "-C", "--bogus format"}) {
+                                  "-C", "-C ''", "--bogus format", "format -C"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("usage: cuewright-cli"), std::string::npos) << arguments;
@@ -126,11 +178,105 @@ TEST(Cli, HelpAndVersion) {
     const auto help = cli(folder.path(), "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt", "subtitle.dat",
-                             "sous-titres.srt", "titres-dur\xC3\xA9" "e.srt", "Example"})
+                             "sous-titres.srt", "titres-dur\u00e9e.srt", "Example"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const auto version = cli(folder.path(), "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("cuewright-cli ", 0), 0u);
+}
+
+// One command line, run in a folder that holds subtitle.srt, sous-titres.srt,
+// a file "some-file" and an empty folder "empty"; "{folder}" stands for that
+// folder in the arguments and in the first line expected on standard error.
+struct CommandLine {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string first_error_line;
+};
+
+// Printed by its name and command line when a case fails.
+void PrintTo(const CommandLine& c, std::ostream* out) { *out << c.name << ": cuewright-cli " << c.arguments; }
+
+std::string with_folder(std::string text, const std::filesystem::path& folder) {
+    for (auto at = text.find("{folder}"); at != std::string::npos; at = text.find("{folder}"))
+        text.replace(at, 8, folder.string());
+    return text;
+}
+
+class CommandLines : public ::testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLines, ExitWithTheirStatusAndSayWhyFirst) {
+    const CommandLine& c = GetParam();
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    write_file(folder / "sous-titres.srt", kSrt);
+    write_file(folder / "some-file", "not a folder\n");
+    std::filesystem::create_directory(folder / "empty");
+
+    const auto run = cli(folder.path(), with_folder(c.arguments, folder.path()));
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), with_folder(c.first_error_line, folder.path()));
+}
+
+const std::string kStartTexts = "00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CommandLines,
+    ::testing::Values(
+        CommandLine{"OptionBeforeTheCommand", "-v format", 0, ""},
+        CommandLine{"OptionAfterTheCommand", "format -v", 0, ""},
+        CommandLine{"OptionAfterTheSyncTexts", "synchro " + kStartTexts + " -v", 0, ""},
+        CommandLine{"DashCAfterTheCommand", "build -C empty", 1,
+                    "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
+        CommandLine{"DoubleDashBeforeTheCommand", "-v -- format", 0, ""},
+        CommandLine{"DoubleDashMakesAnOptionAnArgument", "format -- -v", 2,
+                    "cuewright-cli: format takes no arguments"},
+        CommandLine{"SyncTextStartingWithDashAfterDoubleDash",
+                    "synchro -- -x 00:00:01,000 01:00:00,000 01:00:00,000", 1,
+                    "cuewright-cli: Start Real is not a time: \"-x\". Write a time as hours:minutes:seconds, "
+                    "with up to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5."},
+        CommandLine{"TimeBeforeTheStartIsNoOption", "synchro -0:00:01 -0:00:02 1:00:01 1:00:00 -v", 0, ""},
+        CommandLine{"SyncTextStartingWithDashBeforeDoubleDash",
+                    "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2, "cuewright-cli: unknown option -x"},
+        CommandLine{"HelpAfterTheCommand", "synchro --help", 0, ""},
+        CommandLine{"HelpAfterDoubleDashIsNoOption", "-- --help", 2, "cuewright-cli: unknown command --help"},
+        CommandLine{"VersionAfterTheCommand", "build --version", 0, ""},
+        CommandLine{"NoCommandAfterTheOptions", "-v", 2, "cuewright-cli: no command given"},
+        CommandLine{"UnknownOptionAfterTheCommand", "format --bogus", 2, "cuewright-cli: unknown option --bogus"},
+        CommandLine{"DashCWithoutValue", "format -C", 2, "cuewright-cli: -C needs a folder"},
+        CommandLine{"DashCWithEmptyValue", "-C '' format", 2, "cuewright-cli: -C needs a folder"},
+        CommandLine{"MissingFolder", "-C '{folder}/no-such-folder' format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/no-such-folder: the folder does not "
+                    "exist. Check the folder's name, or create the folder."},
+        CommandLine{"FileGivenAsFolder", "-C some-file format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/some-file: that is a file, not a "
+                    "folder. Name the folder that holds the working files."},
+        CommandLine{"MissingFileInAFolderThatExists", "-C empty format", 1,
+                    "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
+                    "to work on in that folder under this name."},
+        CommandLine{"SynchroFailure", "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000", 1,
+                    "cuewright-cli: The two sync points have the same file time (00:00:05,000); choose two "
+                    "different subtitles."}),
+    [](const ::testing::TestParamInfo<CommandLine>& row) { return std::string(row.param.name); });
+
+TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
+    TempFolder folder;
+    const auto help = cli(folder.path(), "--help");
+    const auto after = cli(folder.path(), "format --help");
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, help.out);
+    EXPECT_NE(help.out.find("  --  "), std::string::npos) << help.out;
+}
+
+TEST(Cli, ADeletedWorkingFolderIsNamedAsSuch) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "gone");
+    const auto run = cli(folder / "gone", "format", "rmdir '" + (folder / "gone").string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
+              "folder that exists.\n");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "commands/build.h"
 #include "commands/format.h"
 #include "core/failure.h"
@@ -17,7 +21,7 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
-const SyncTexts kIdentity{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
+const SyncTexts kIdentity = start_sync_texts();
 const SyncTexts kShift{"00:00:02,500", "00:00:00,000", "01:00:02,500", "01:00:00,000"};
 const SyncTexts kStretchAndShift{"00:00:10,000", "00:00:12,000", "01:00:00,000", "01:00:05,000"};
 
@@ -55,6 +59,9 @@ struct Case {
     std::string output;
 };
 
+// Shown by the test runner instead of the bytes of the case.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class SynchroLayout : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SynchroLayout, CopiesSignificantLinesAndRetimesTimeLinesAfterIndexLines) {
@@ -90,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "00:00:09,000 --> 00:00:10,000", "x"}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "In", "", "1984", "", "7", "00:00:11,500 --> 00:00:12,500",
                    "x"})},
-        Case{"CoordinatesAfterTheEndTimeAreDropped", crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a"}),
+        Case{"CoordinatesAfterTheEndTimeAreKept", crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500 X1:40 X2:600", "a"})},
+        Case{"ANoteAfterATabIsKept", crlf({"1", "0:00:01 --> 0:00:02,5\tnote", "a"}),
+             crlf({"1", "00:00:03,500 --> 00:00:05,000\tnote", "a"})},
+        Case{"OneDigitHoursAndNoFractions", crlf({"1", "0:00:00 --> 0:00:05", "a"}),
+             crlf({"1", "00:00:02,500 --> 00:00:07,500", "a"})},
+        Case{"ALineNotByItsFieldsKeepsTheFixedPositions", crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
         Case{"InputEndingInBlankLinesGrowsNoEmptyLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", ""}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
@@ -103,19 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each failure leaves an earlier output exactly as it was, and no temporary file.
 TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
-    struct Case {
+    struct FailureCase {
         const char* name;
         const char* input;  // nullptr: no sous-titres.srt
         SyncTexts texts;
         std::string message_start;
     };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {"missing input", nullptr, kIdentity, "Cannot open sous-titres.srt in "},
         {"equal file times", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
          {"00:00:01,000", "00:00:05,000", "00:00:09,000", "00:00:05,000"},
          "The two sync points have the same file time (00:00:05,000)"},
-        {"overflow in a sync text", "", {"00:00:00,000", "00:00:00,000", "00:00:1E+39", "01:00:00,000"},
-         "The real time of the second sync point is out of range: 00:00:1E+39"},
+        {"missing input and a box that is not a time", nullptr, {"8.3", "0:00:00", "1:00:00", "1:00:00"},
+         "Cannot open sous-titres.srt in "},
+        {"a box that is not a time", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+         {"00:00:00,000", "00:00:00,000", "00:00:1E+39", "01:00:00,000"}, "End Real is not a time: \"00:00:1E+39\""},
+        {"overflow in a sync text", "", {"00:00:00,000", "00:00:00,000", "1" + std::string(39, '0') + ":00:00",
+         "01:00:00,000"}, "End Real is out of range: "},
+        {"real times swapped", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+         {"01:00:00,000", "00:00:00,000", "00:00:00,000", "01:00:00,000"},
+         "The two sync points are in a different order in real time than in the file: "},
         {"overflow in the middle of the file",
          "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:1E+39 --> 00:00:02,000\r\nb\r\n", kShift,
          "Cannot re-time line 6 of sous-titres.srt in "},
@@ -143,9 +163,93 @@ TEST(Synchro, FormatBuildSynchroStretchAndShift) {
     WorkState state;
     format_command(state, folder.path());
     build_command(state, folder.path());
-    synchro_command(state, folder.path(), kStretchAndShift);
+    const SynchroResult result = synchro_command(state, folder.path(), kStretchAndShift);
     EXPECT_EQ(read_file(folder / kTitresDureeSrt), read_file(CUEWRIGHT_TEST_DATA "/retime-synchro.srt"));
+    EXPECT_EQ(result.retimed_lines, 4u);
+    EXPECT_EQ(result.clamped_times, 2u);  // both times of subtitle 1, before 0
 }
+
+// Files of time lines in the fixed layout come out exactly as they did when
+// every line was read at the fixed positions: three maps, one that moves
+// times below 0, one that squeezes 99 hours into 50, and one that spreads 50
+// hours over 99 and beyond 100.
+TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
+    struct FixtureCase {
+        const char* output;
+        SyncTexts texts;
+        std::size_t clamped_times;
+    };
+    const FixtureCase cases[] = {
+        {"canonical-stretch.srt", kStretchAndShift, 6},
+        {"canonical-squeeze.srt", {"00:00:01,000", "00:00:01,000", "50:00:00,000", "99:00:00,000"}, 0},
+        {"canonical-spread.srt", {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}, 38},
+    };
+    const std::string input = read_file(CUEWRIGHT_TEST_DATA "/canonical.srt");
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.output);
+        TempFolder folder;
+        write_file(folder / kSousTitresSrt, input);
+        WorkState state;
+        const SynchroResult result = synchro_command(state, folder.path(), c.texts);
+        EXPECT_EQ(read_file(folder / kTitresDureeSrt), read_file(std::string(CUEWRIGHT_TEST_DATA "/") + c.output));
+        EXPECT_EQ(result.retimed_lines, 43u);
+        EXPECT_EQ(result.clamped_times, c.clamped_times);
+    }
+}
+
+struct ClampCase {
+    const char* name;
+    std::vector<std::string> time_lines;  // one subtitle each
+    SyncTexts texts;
+    std::size_t clamped_times;
+    std::string warning;
+};
+
+void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
+
+class SynchroClamps : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(SynchroClamps, CountsTheClampedTimesAndTellsTheFirstLine) {
+    std::string input;
+    for (std::size_t i = 0; i < GetParam().time_lines.size(); ++i)
+        input += crlf({std::to_string(i + 1), GetParam().time_lines[i], "text", ""});
+    TempFolder folder;
+    write_file(folder / kSousTitresSrt, input);
+    WorkState state;
+    const SynchroResult result = synchro_command(state, folder.path(), GetParam().texts);
+    EXPECT_EQ(result.clamped_times, GetParam().clamped_times);
+    EXPECT_EQ(result.warning, GetParam().warning);
+    EXPECT_EQ(result.retimed_lines, GetParam().time_lines.size());
+}
+
+const SyncTexts kBackTen{"00:00:00,000", "00:00:10,000", "01:00:00,000", "01:00:10,000"};
+const SyncTexts kOnNinetyNine{"99:00:00,000", "00:00:00,000", "99:00:01,000", "00:00:01,000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Clamps, SynchroClamps,
+    ::testing::Values(
+        ClampCase{"NoneNoWarning", {"00:00:10,000 --> 00:00:12,000"}, kBackTen, 0, ""},
+        ClampCase{"OneStartBeforeZero", {"00:00:20,000 --> 00:00:22,000", "00:00:09,000 --> 00:00:11,000"}, kBackTen, 1,
+                  "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
+                  "e.srt as the nearer of the two; it comes from line 6 of sous-titres.srt. If that subtitle "
+                  "should show, check the four sync times."},
+        ClampCase{"StartAndEndCountAsTwo",
+                  {"00:00:20,000 --> 00:00:22,000", "00:00:01,000 --> 00:00:02,000", "00:00:03 --> 00:00:04"}, kBackTen,
+                  4,
+                  "4 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+                  "e.srt as the nearer of the two; the first comes from line 6 of sous-titres.srt. If those "
+                  "subtitles should show, check the four sync times."},
+        ClampCase{"FromHundredHours", {"00:00:00,000 --> 01:00:00,000", "01:00:00,000 --> 01:00:01,000"}, kOnNinetyNine,
+                  3,
+                  "3 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+                  "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
+                  "subtitles should show, check the four sync times."},
+        ClampCase{"ZeroExactlyIsNoClamp", {"00:00:10,000 --> 00:00:10,001"}, kBackTen, 0, ""},
+        ClampCase{"LinesAtTheFixedPositionsCountToo", {"00:00:05,000 --> 00:00:06,000X1:40"}, kBackTen, 2,
+                  "2 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+                  "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
+                  "subtitles should show, check the four sync times."}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright

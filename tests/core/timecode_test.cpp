@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "test_support.h"
 
 namespace cuewright {
 namespace {
@@ -46,8 +51,101 @@ TEST(ConvSingle, GivesANonFiniteTimeForAFieldBeyondTheFloatRange) {
     }
 }
 
+struct TimecodeCase {
+    const char* name;
+    std::string text;
+    std::optional<float> seconds;  // none: not of the timecode form
+};
+
+// Shown by the test runner instead of the bytes of the case.
+void PrintTo(const TimecodeCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadTimecode : public ::testing::TestWithParam<TimecodeCase> {};
+
+TEST_P(ReadTimecode, ReadsTheFieldsOfTheFormAndRefusesAnyOtherText) {
+    const std::optional<float> read = Read_Timecode(GetParam().text);
+    ASSERT_EQ(read.has_value(), GetParam().seconds.has_value()) << '"' << GetParam().text << '"';
+    if (read) {
+        EXPECT_EQ(*read, *GetParam().seconds);
+        EXPECT_EQ(std::signbit(*read), std::signbit(*GetParam().seconds));
+    }
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, ReadTimecode,
+    ::testing::Values(TimecodeCase{"Canonical", "00:01:02,500", 62.5f},
+                      TimecodeCase{"PointForComma", "00:01:02.500", 62.5f},
+                      TimecodeCase{"OneDigitFields", "0:1:2,5", 62.5f},
+                      TimecodeCase{"OneDigitHour", "1:02:03,456", 3723.456f},
+                      TimecodeCase{"OneDigitHourWithPoint", "0:55:40.920", 3340.92f},
+                      TimecodeCase{"NoFraction", "0:00:05", 5},
+                      TimecodeCase{"OneFractionDigit", "00:00:08,3", 8.3f},
+                      TimecodeCase{"TwoFractionDigitsAreHundredths", "00:01:41,04", 101.04f},
+                      TimecodeCase{"ThreeFractionDigits", "00:00:00,001", 0.001f},
+                      TimecodeCase{"ManyHourDigits", "0000123:00:00", 123 * 3600},
+                      TimecodeCase{"HundredHours", "100:00:00,000", 360000},
+                      TimecodeCase{"HoursBeyondTheFloatRange", std::string(40, '9') + ":00:00", kInfinity},
+                      TimecodeCase{"FieldsAreNotHeldToARange", "0:75:90", 4590},
+                      TimecodeCase{"LeadingSpace", " 00:00:08,300", 8.3f},
+                      TimecodeCase{"SpacesAndTabsAround", " \t 00:00:08,300\t  ", 8.3f},
+                      TimecodeCase{"Negative", "-00:00:01,500", -1.5f},
+                      TimecodeCase{"NegativeZero", "-0:00:00", -0.0f},
+                      TimecodeCase{"NegativeOneDigitFields", " -1:2:3.4", -3723.4f}),
+    testing::CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ReadTimecode,
+    ::testing::Values(TimecodeCase{"Empty", "", std::nullopt}, TimecodeCase{"Blanks", " \t ", std::nullopt},
+                      TimecodeCase{"SecondsAlone", "8.3", std::nullopt},
+                      TimecodeCase{"MinutesAndSeconds", "00:08,300", std::nullopt},
+                      TimecodeCase{"HoursAlone", "12", std::nullopt},
+                      TimecodeCase{"NoHourDigits", ":00:05", std::nullopt},
+                      TimecodeCase{"NoMinuteDigits", "0::05", std::nullopt},
+                      TimecodeCase{"NoSecondDigits", "0:00:", std::nullopt},
+                      TimecodeCase{"ThreeMinuteDigits", "0:000:05", std::nullopt},
+                      TimecodeCase{"ThreeSecondDigits", "0:00:005", std::nullopt},
+                      TimecodeCase{"FourFractionDigits", "00:00:05,0000", std::nullopt},
+                      TimecodeCase{"SeparatorWithoutFraction", "00:00:05,", std::nullopt},
+                      TimecodeCase{"FractionOfMinutes", "00:05,5:00", std::nullopt},
+                      TimecodeCase{"PlusSign", "+00:00:05", std::nullopt},
+                      TimecodeCase{"TwoMinusSigns", "--00:00:05", std::nullopt},
+                      TimecodeCase{"SignOfAField", "00:-1:05", std::nullopt},
+                      TimecodeCase{"SpaceAfterTheSign", "- 00:00:05", std::nullopt},
+                      TimecodeCase{"SpaceInside", "00: 00:05", std::nullopt},
+                      TimecodeCase{"Exponent", "00:00:1E+39", std::nullopt},
+                      TimecodeCase{"LetterForDigit", "0O:00:05", std::nullopt},
+                      TimecodeCase{"SemicolonsForColons", "00;00;05", std::nullopt},
+                      TimecodeCase{"FourFields", "00:00:00:05", std::nullopt},
+                      TimecodeCase{"TextAfter", "00:00:05,000 X1:100", std::nullopt},
+                      TimecodeCase{"TimeLine", "00:00:02,500 --> 00:00:04,000", std::nullopt},
+                      TimecodeCase{"LineFeedAround", "\n00:00:05", std::nullopt},
+                      TimecodeCase{"NoBreakSpaceAround", "\xC2\xA0" "00:00:05", std::nullopt}),
+    testing::CaseName());
+
+// Every millisecond of a minute, in the layout the program writes, reads the
+// same by both readers (the slow tests try every hh:mm:ss).
+TEST(ReadTimecode, GivesConvSinglesValueForEveryMillisecondOfAMinute) {
+    for (const char* minute : {"00:00:", "01:02:", "04:33:", "99:59:"}) {
+        for (int ms = 0; ms < 60'000; ++ms) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%s%02d,%03d", minute, ms / 1000, ms % 1000);
+            ASSERT_EQ(Read_Timecode(text), Conv_Single(text)) << text;
+        }
+    }
+}
+
+TEST(InTimecodeRange, HoldsFromZeroToJustBelowHundredHours) {
+    EXPECT_TRUE(In_Timecode_Range(0));
+    EXPECT_TRUE(In_Timecode_Range(-0.0f));
+    EXPECT_TRUE(In_Timecode_Range(360000.0f - 1.0f / 32));
+    EXPECT_FALSE(In_Timecode_Range(-1e-30f));
+    EXPECT_FALSE(In_Timecode_Range(360000));
+    EXPECT_FALSE(In_Timecode_Range(std::numeric_limits<float>::quiet_NaN()));
+}
+
 TEST(ConvHhmmss, WritesTwelveCharactersAndClampsToTheTimecodeRange) {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     struct Case {
         float seconds;
         std::string timecode;
@@ -72,27 +170,6 @@ TEST(ConvHhmmss, WritesTwelveCharactersAndClampsToTheTimecodeRange) {
         SCOPED_TRACE("seconds: " + std::to_string(c.seconds));
         EXPECT_EQ(Conv_hhmmss(c.seconds), c.timecode);
     }
-}
-
-TEST(TimecodeRoundTrip, KeepsEveryMillisecondBelow2To14Seconds) {
-    constexpr long kLimit = 16384L * 1000;  // 04:33:04,000
-    char buffer[] = "00:00:00,000";
-    const std::string_view text(buffer, 12);
-    long mismatches = 0;
-    for (long ms = 0; ms < kLimit; ++ms) {
-        const long fields[] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
-        for (int f = 0; f < 3; ++f) {
-            buffer[3 * f] = static_cast<char>('0' + fields[f] / 10);
-            buffer[3 * f + 1] = static_cast<char>('0' + fields[f] % 10);
-        }
-        buffer[9] = static_cast<char>('0' + ms / 100 % 10);
-        buffer[10] = static_cast<char>('0' + ms / 10 % 10);
-        buffer[11] = static_cast<char>('0' + ms % 10);
-        const std::string written = Conv_hhmmss(Conv_Single(text));
-        if (written != text && ++mismatches <= 5)
-            ADD_FAILURE() << text << " came back as " << written;
-    }
-    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(TimecodeRoundTrip, MovesTimesAbove2To14SecondsToTheNearestFloat) {
@@ -138,6 +215,43 @@ TEST(SplitTimes, TakesTheTimecodesFromTheirFixedPositions) {
         EXPECT_EQ(Conv_Single(parts.end), c.end_seconds);
     }
 }
+
+struct FieldsCase {
+    const char* name;
+    std::string line;
+    std::optional<std::vector<std::string>> fields;  // start, end, rest; none without "-->"
+};
+
+void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.name; }
+
+class SplitTimeFields : public ::testing::TestWithParam<FieldsCase> {};
+
+TEST_P(SplitTimeFields, CutsAtTheFirstArrowAndKeepsWhatFollowsTheEnd) {
+    const auto fields = Split_Time_Fields(GetParam().line);
+    ASSERT_EQ(fields.has_value(), GetParam().fields.has_value());
+    if (fields) {
+        const std::vector<std::string> got{std::string(fields->start), std::string(fields->end),
+                                           std::string(fields->rest)};
+        EXPECT_EQ(got, *GetParam().fields);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitTimeFields,
+    ::testing::Values(
+        FieldsCase{"Canonical", "00:00:01,000 --> 00:00:02,000", {{"00:00:01,000", "00:00:02,000", ""}}},
+        FieldsCase{"Positions", "00:00:01,000 --> 00:00:02,000 X1:100 X2:600 Y1:50 Y2:80",
+                   {{"00:00:01,000", "00:00:02,000", " X1:100 X2:600 Y1:50 Y2:80"}}},
+        FieldsCase{"TabAfterTheEnd", "0:00:01 --> 0:00:02\tnote", {{"0:00:01", "0:00:02", "\tnote"}}},
+        FieldsCase{"BlanksAfterTheEndKept", "0:00:01 --> 0:00:02 \t ", {{"0:00:01", "0:00:02", " \t "}}},
+        FieldsCase{"NoSpacesAroundTheArrow", "0:00:01-->0:00:02", {{"0:00:01", "0:00:02", ""}}},
+        FieldsCase{"TabsAndSpacesAroundTheArrow", "0:00:01 \t-->\t  0:00:02", {{"0:00:01", "0:00:02", ""}}},
+        FieldsCase{"SecondArrowIsRest", "1 --> 2 --> 3", {{"1", "2", " --> 3"}}},
+        FieldsCase{"TextGluedToTheEnd", "0:00:01 --> 0:00:02X1:5", {{"0:00:01", "0:00:02X1:5", ""}}},
+        FieldsCase{"NothingAfterTheArrow", "0:00:01 -->", {{"0:00:01", "", ""}}},
+        FieldsCase{"LongerArrow", "0:00:01 ---> 0:00:02", {{"0:00:01 -", "0:00:02", ""}}},
+        FieldsCase{"NoArrow", "0:00:01 - 0:00:02", std::nullopt}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright

@@ -55,6 +55,8 @@ private slots:
         QCOMPARE(h.text("Start_File"), start);
         QCOMPARE(h.text("Start_Real"), start);
         QCOMPARE(h.feedback.beeps, beeps);
+        QCOMPARE(h.feedback.refusals.size(), std::size_t(beeps));
+        if (beeps == 1) QCOMPARE(h.feedback.refusals[0].why, QString("Start must come before End (subtitle 1)"));
     }
 
     void steps_data() {
@@ -79,8 +81,8 @@ private slots:
         QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(to));
     }
 
-    // While the thumb is dragged nothing is shown; letting go shows once.
-    void dragCountsWhenItEnds() {
+    // While the thumb is dragged the label follows it, one change per move.
+    void dragShowsEachSubtitleOnTheWay() {
         Harness h;
         h.format(subtitle_file(250));
         QScrollBar* scroll = h.scroll();
@@ -98,19 +100,20 @@ private slots:
         QSignalSpy changes(scroll, &QScrollBar::valueChanged);
 
         QTest::mousePress(scroll, Qt::LeftButton, {}, thumb);
+        int last = scroll->value();
         for (int dy = 10; dy <= 30; dy += 10) {
             QMouseEvent move(QEvent::MouseMove, thumb + QPoint(0, dy), scroll->mapToGlobal(thumb + QPoint(0, dy)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(scroll, &move);
+            QVERIFY(scroll->value() > last);
+            last = scroll->value();
+            QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(last));
         }
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
+        QCOMPARE(changes.count(), 3);
 
         QTest::mouseRelease(scroll, Qt::LeftButton, {}, thumb + QPoint(0, 30));
-        QCOMPARE(changes.count(), 1);
-        const int v = scroll->value();
-        QVERIFY(v > 1);
-        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(v));
+        QCOMPARE(changes.count(), 3);  // letting go where the thumb is changes nothing more
+        QCOMPARE(h.caption("subtxt"), QString("%1 - Line %1").arg(last));
     }
 
     void guards_data() {
@@ -141,6 +144,12 @@ private slots:
         h.button(button)->click();
 
         QCOMPARE(h.feedback.beeps, beeps + (taken ? 0 : 1));
+        QCOMPARE(h.feedback.refusals.size(), std::size_t(taken ? 0 : 1));
+        if (!taken) {
+            QCOMPARE(h.feedback.refusals[0].control, button);
+            QCOMPARE(h.feedback.refusals[0].why, start ? QString("Start must come before End (subtitle 9)")
+                                                       : QString("End must come after Start (subtitle 4)"));
+        }
         QCOMPARE(h.caption(index), taken ? QString::number(v) : QString(start ? "4" : "9"));
         QCOMPARE(h.text(file_box), taken ? start_text(v) : before);
         QCOMPARE(h.text(real_box), taken ? start_text(v) : before);
@@ -152,6 +161,11 @@ private slots:
         h.button("Command1")->click();
         h.button("Command2")->click();
         QCOMPARE(h.feedback.beeps, 2);
+        QCOMPARE(h.feedback.refusals.size(), std::size_t{2});
+        for (const Refusal& refusal : h.feedback.refusals)
+            QCOMPARE(refusal.why, QString("No subtitle to choose: run Format first"));
+        QCOMPARE(h.feedback.refusals[0].control, QString("Command1"));
+        QCOMPARE(h.feedback.refusals[1].control, QString("Command2"));
         QScrollBar* scroll = h.scroll();
         QTest::keyClick(scroll, Qt::Key_Down);
         QTest::keyClick(scroll, Qt::Key_PageDown);
@@ -219,13 +233,38 @@ private slots:
         QVERIFY(h.feedback.messages[0].text.startsWith("1 subtitle without text was left out, the first being subtitle 3"));
     }
 
-    // The start timecode is the first twelve characters, spaces included.
-    void oneDigitHourTimeLine() {
+    // The start time as written, trimmed, when it is a time; otherwise the
+    // first twelve characters, spaces included.
+    void startTimeAsWritten_data() {
+        QTest::addColumn<QString>("time_line");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("one-digit hour") << "1:02:03,456 --> 1:02:05,000" << "1:02:03,456";
+        QTest::newRow("no fraction") << "0:00:05 --> 0:00:06" << "0:00:05";
+        QTest::newRow("short fraction, spaces before the arrow") << "00:00:02,5   --> 00:00:03" << "00:00:02,5";
+        QTest::newRow("tab before the arrow") << "0:00:05\t --> 0:00:06" << "0:00:05";
+        QTest::newRow("negative") << "-0:00:01 --> 0:00:02" << "-0:00:01";
+        QTest::newRow("many hour digits") << "0001:00:00 --> 0001:00:01" << "0001:00:00";
+        QTest::newRow("positions after the end") << "00:00:01,000 --> 00:00:02,000 X1:100 X2:600" << "00:00:01,000";
+        QTest::newRow("end not a time") << "1:02:03 --> soon" << "1:02:03";
+        QTest::newRow("text before the start") << "at 0:00:01 --> 0:00:02" << "at 0:00:01 -";
+        QTest::newRow("word after the start") << "1:02:03 at --> 1:02:05" << "1:02:03 at -";
+        // The table keeps 29 characters of a time line, so an arrow beyond
+        // them is not seen.
+        QTest::newRow("arrow beyond the table") << "1:02:03,456" + QString(20, ' ') + "--> 1:02:05" << "1:02:03,456 ";
+    }
+    void startTimeAsWritten() {
+        QFETCH(QString, time_line);
+        QFETCH(QString, start);
         Harness h;
-        h.format(subtitle_file({{"1:02:03,456 --> 1:02:05,000", "Early"}, {time_line_of(2), "Late"}}));
-        QCOMPARE(h.text("Start_File"), QString("1:02:03,456 "));
-        QCOMPARE(h.text("Start_Real"), QString("1:02:03,456 "));
+        h.format(subtitle_file({{time_line.toStdString(), "Early"}, {time_line_of(2), "Late"}}));
         QCOMPARE(h.caption("Label4"), QString("1"));
+        QCOMPARE(h.text("Start_File"), start);
+        QCOMPARE(h.text("Start_Real"), start);
+        h.browse_to(2);
+        h.button("Command2")->click();
+        h.browse_to(1);
+        h.button("Command1")->click();
+        QCOMPARE(h.text("Start_File"), start);
     }
 
     void labelReadsBothEncodings_data() {

@@ -30,7 +30,7 @@ private slots:
     void decodes() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(cuewright::file_text(std::string_view(bytes.constData(), bytes.size())), text);
+        QCOMPARE(cuewright::file_text(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
     }
 };
 

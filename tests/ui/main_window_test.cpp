@@ -140,6 +140,58 @@ private slots:
         }
     }
 
+    void buttonsSayWhatTheyDo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("accessible");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("Formatage") << "Formatage" << "Format: Go"
+                                   << QStringList{"subtitle.srt", "subtitle.txt", "subtitle.dat"};
+        QTest::newRow("Construire") << "Construire" << "Build: Go"
+                                    << QStringList{"subtitle.txt", "subtitle.dat", "sous-titres.srt"};
+        QTest::newRow(kDuree.toUtf8().constData())
+            << kDuree << "Synchro: Go" << QStringList{"sous-titres.srt", QString::fromUtf8("titres-durée.srt")};
+        QTest::newRow(kReinit.toUtf8().constData()) << kReinit << "" << QStringList{};
+    }
+    void buttonsSayWhatTheyDo() {
+        QFETCH(QString, button);
+        QFETCH(QString, accessible);
+        QFETCH(QStringList, files);
+        Harness h;
+        QPushButton* go = h.button(button);
+        const QString tip = go->toolTip();
+        QVERIFY2(tip.contains("Working folder: " + QString::fromStdString(h.folder.path().string())), qPrintable(tip));
+        for (const QString& file : files) QVERIFY2(tip.contains(file), qPrintable(file));
+        QCOMPARE(go->accessibleName(), accessible);
+        QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
+    }
+
+    // The folder is asked at every click, and the tooltips name the new one.
+    void tooltipsFollowTheFolder() {
+        Harness h;
+        const auto other = h.folder / "other <folder>";
+        std::filesystem::create_directory(other);
+        h.lookup = [other] { return std::filesystem::path(other); };
+        h.button("Construire")->click();  // fails there: no subtitle.txt
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        for (const QString& name : {QString("Formatage"), QString("Construire"), kDuree, kReinit}) {
+            const QString tip = h.button(name)->toolTip();
+            QVERIFY2(tip.contains(QString::fromStdString(other.string()).toHtmlEscaped()), qPrintable(tip));
+        }
+    }
+
+    void accessibleNamesFollowTheCaptions() {
+        Harness h;
+        write_all_inputs(h);
+        h.button("Formatage")->click();
+        h.button(kDuree)->click();
+        QCOMPARE(h.button("Formatage")->accessibleName(), QString("Format: OK"));
+        QCOMPARE(h.button("Construire")->accessibleName(), QString("Build: Go"));
+        QCOMPARE(h.button(kDuree)->accessibleName(), QString("Synchro: OK"));
+        h.button(kReinit)->click();
+        QCOMPARE(h.button("Formatage")->accessibleName(), QString("Format: Go"));
+        QCOMPARE(h.button(kDuree)->accessibleName(), QString("Synchro: Go"));
+    }
+
     void goRunsItsCommand_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("output");
@@ -168,12 +220,13 @@ private slots:
         QCOMPARE(h.feedback.messages.size(), std::size_t{0});
     }
 
-    // A time line with a tail shows that Synchro re-timed it: the tail goes.
+    // A time line written short shows that Synchro re-timed it; the tail stays.
     void synchroAtStartMapsOntoItself() {
         Harness h;
-        h.write(cuewright::kSousTitresSrt, "1\r\n00:00:01,000 --> 00:00:02,500 X1:40\r\nFirst line.\r\n");
+        h.write(cuewright::kSousTitresSrt, "1\r\n0:00:01 --> 0:00:02,5 X1:40\r\nFirst line.\r\n");
         h.button(kDuree)->click();
-        QCOMPARE(h.read(cuewright::kTitresDureeSrt), std::string("1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n"));
+        QCOMPARE(h.read(cuewright::kTitresDureeSrt),
+                 std::string("1\r\n00:00:01,000 --> 00:00:02,500 X1:40\r\nFirst line.\r\n"));
         QCOMPARE(h.window.state().Scale_Text, std::string("1"));
         QCOMPARE(h.window.state().Offset_Text, std::string("0"));
     }
@@ -221,6 +274,53 @@ private slots:
         QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
         QCOMPARE(h.feedback.messages[0].command, QString("Build"));
         QCOMPARE(h.feedback.messages[0].captions, QString("Go OK Go"));
+    }
+
+    // The box is named as the window labels it; nothing is written.
+    void synchroRefusesABoxThatIsNotATime_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Start_Real") << "Start_Real" << "Start Real";
+        QTest::newRow("Start_File") << "Start_File" << "Start File";
+        QTest::newRow("End_Real") << "End_Real" << "End Real";
+        QTest::newRow("End_File") << "End_File" << "End File";
+    }
+    void synchroRefusesABoxThatIsNotATime() {
+        QFETCH(QString, box);
+        QFETCH(QString, label);
+        Harness h;
+        h.write(cuewright::kSousTitresSrt, kBuilt);
+        h.box(box)->setText(QString::fromUtf8("8.3 s \u2013 d\u00e9but"));
+        h.button(kDuree)->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        const Message& message = h.feedback.messages[0];
+        QCOMPARE(message.kind, QString("failed"));
+        QCOMPARE(message.command, QString("Synchro"));
+        QVERIFY2(message.text.startsWith(label + QString::fromUtf8(" is not a time: \"8.3 s \u2013 d\u00e9but\". ")),
+                 qPrintable(message.text));
+        QVERIFY2(message.text.contains("00:01:02,500"), qPrintable(message.text));
+        QCOMPARE(go_captions(h.window), QString("Go Go Go"));
+        QVERIFY(!std::filesystem::exists(h.folder / cuewright::kTitresDureeSrt));
+    }
+
+    void synchroWarnsOfClampedTimesAfterItsCaptionTurned() {
+        Harness h;
+        h.write(cuewright::kSousTitresSrt, kBuilt);
+        h.box("Start_Real")->setText("0:00:00");
+        h.box("Start_File")->setText("0:00:02");
+        h.box("End_Real")->setText("1:00:00");
+        h.box("End_File")->setText("1:00:02");
+        h.button(kDuree)->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        const Message& message = h.feedback.messages[0];
+        QCOMPARE(message.kind, QString("warned"));
+        QCOMPARE(message.command, QString("Synchro"));
+        QCOMPARE(message.captions, QString("Go Go OK"));
+        QCOMPARE(message.text, QString::fromUtf8("1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was "
+                                                 "written in titres-durée.srt as the nearer of the two; it comes "
+                                                 "from line 2 of sous-titres.srt. If that subtitle should show, "
+                                                 "check the four sync times."));
+        QCOMPARE(h.read(cuewright::kTitresDureeSrt).substr(0, 34), std::string("1\r\n00:00:00,000 --> 00:00:00,500\r\n"));
     }
 
     void resetRestoresStartValues() {

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,20 @@ inline QString go_captions(const QWidget& window) {
            control<QPushButton>(window, kDuree)->text();
 }
 
+// A refused choice's explanation: the control it was shown at, and why.
+struct Refusal {
+    QString control;
+    QString why;
+};
+
 class RecordingFeedback : public Feedback {
 public:
     int beeps = 0;
+    std::vector<Refusal> refusals;
     std::vector<Message> messages;
 
     void beep() override { ++beeps; }
+    void explain(QWidget* control, const QString& why) override { refusals.push_back({control->objectName(), why}); }
     void command_failed(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"failed", command, text, go_captions(*window)});
     }
@@ -88,10 +97,24 @@ inline std::string subtitle_file(int n) {
     return subtitle_file(cues);
 }
 
+// Runs the test inside `folder` as the current working folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 struct Harness {
     TempFolder folder;
     RecordingFeedback feedback;
-    MainWindow window{feedback, [this] { return folder.path(); }};
+    // The window's folder lookup; a test may point it elsewhere or make it throw.
+    std::function<std::filesystem::path()> lookup = [this] { return folder.path(); };
+    MainWindow window{feedback, [this] { return lookup(); }};
 
     QPushButton* button(const QString& name) const { return control<QPushButton>(window, name); }
     QLineEdit* box(const QString& name) const { return control<QLineEdit>(window, name); }
