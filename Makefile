@@ -1,6 +1,9 @@
-# make test: install what is missing, build into build/, run every test.
-# make run:  install, build, open the window on a fresh copy of examples/.
-# make lint: clang-tidy over the sources; make format-check: clang-format.
+# make test:         install what is missing, build into build/, run every test.
+# make run:          install, build, open the window on a fresh copy of examples/.
+# make sanitize:     the tests again in a Debug build (assertions on) with
+#                    AddressSanitizer and UndefinedBehaviorSanitizer.
+# make fuzz:         every libFuzzer target of fuzz/ for FUZZ_SECONDS each.
+# make lint:         clang-tidy over the sources; make format-check: clang-format.
 # STRICT=ON makes compiler warnings errors (CI sets it).
 # make install, make uninstall: the programs and their desktop files under PREFIX.
 # make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
@@ -17,15 +20,20 @@ INSTALLED := $(BUILD_DIR)/installed-files.txt
 UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
 	  update-desktop-database -q $(DESTDIR)$(PREFIX)/share/applications || true; fi
 
-.PHONY: all deps configure build test run sanitize lint format-check clean install uninstall package screenshots
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = line_reader format build synchro timecode numbers
+
+.PHONY: all deps configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+BUILD_TYPE ?= Release
+
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCUEWRIGHT_WERROR=$(STRICT) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCUEWRIGHT_WERROR=$(STRICT) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -54,10 +62,25 @@ package: build
 screenshots: build
 	@bash scripts/make-screenshots.sh $(BUILD_DIR)
 
-# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS=-DCUEWRIGHT_SANITIZE=ON
+	  $(MAKE) test BUILD_DIR=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DCUEWRIGHT_SANITIZE=ON
+
+# Each target starts from the seeds in fuzz/corpus/<target> and keeps what it
+# finds in build-fuzz/corpus/<target>; a crash stops the run and is left in
+# build-fuzz/ to be turned into a regression test. Assertions stay on.
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$target; \
+	  echo "fuzz: $$target for $(FUZZ_SECONDS) s"; \
+	  build-fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/$$target- build-fuzz/corpus/$$target fuzz/corpus/$$target \
+	    2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|Done)|ERROR|crash|leak' || true; \
+	  ! ls build-fuzz/$$target-* >/dev/null 2>&1; \
+	done
 
 # The sources' own files only; the build tree provides the compile commands
 # and the generated Qt code they include.
@@ -68,4 +91,4 @@ format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -1,8 +1,14 @@
 // cuewright-cli: the batch front end. Runs one command on a fresh work state,
 // as the window's first click after start would.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,9 +17,11 @@
 #include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
+#include "commands/too_large.h"
 #include "core/failure.h"
 #include "core/file_error.h"
 #include "core/file_names.h"
+#include "core/signals.h"
 #include "core/work_state.h"
 #include "version.h"
 
@@ -148,19 +156,34 @@ int run(const Invocation& call) {
     const auto folder = working_folder(call.folder);
     WorkState state;
     if (call.command == "format") {
-        const auto result = format_command(state, folder);
+        FormatResult result;
+        try {
+            result = format_command(state, folder);
+        } catch (const std::bad_alloc&) {
+            throw format_too_large(folder);
+        }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
     } else if (call.command == "build") {
-        const auto result = build_command(state, folder);
+        BuildResult result;
+        try {
+            result = build_command(state, folder);
+        } catch (const std::bad_alloc&) {
+            throw build_too_large(folder);
+        }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
     } else {
         SyncTexts texts = start_sync_texts();
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
-        const auto result = synchro_command(state, folder, texts);
+        SynchroResult result;
+        try {
+            result = synchro_command(state, folder, texts);
+        } catch (const std::bad_alloc&) {
+            throw synchro_too_large(folder);
+        }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
             std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(), state.Offset_Text.c_str());
@@ -168,9 +191,32 @@ int run(const Invocation& call) {
     return 0;
 }
 
-}  // namespace
+// Standard input, output and error closed at start are opened on /dev/null
+// for reading only, so no file the command opens takes their numbers (and
+// gets a report written into it), and a write to a closed standard output
+// still fails as it should.
+void keep_standard_streams_taken() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
 
-int main(int argc, char** argv) {
+// What was printed must reach standard output, as with other command-line
+// tools: a full disk or a closed output is a failure.
+int flush_standard_output(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "cuewright-cli: cannot write to standard output: %s\n",
+                 errno ? std::strerror(errno) : "write error");
+    return kFailed;
+}
+
+int parse_and_run(int argc, char** argv) {
     Invocation call;
     if (const std::string wrong = parse(argc, argv, call); !wrong.empty()) return usage_error(wrong);
     if (call.help) {
@@ -188,4 +234,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cuewright-cli: %s\n", failure.what());
         return kFailed;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    keep_standard_streams_taken();
+    remove_temporaries_on_signals();
+    int status = kFailed;
+    try {
+        status = parse_and_run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("cuewright-cli: out of memory\n", stderr);
+    }
+    return flush_standard_output(status);
 }

@@ -147,8 +147,7 @@ FormatResult format_command(WorkState& kept, const std::filesystem::path& folder
 
     FormatResult result = splitter.result();
     result.warning = notice(result, folder, channels.saw_nul(kInput));
-    channels.close(kTimes);
-    channels.close(kTexts);
+    channels.close_together(kTimes, kTexts);
     channels.close(kInput);
     kept = std::move(state);
     return result;

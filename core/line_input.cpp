@@ -62,19 +62,38 @@ bool LineInput::at_end() {
 std::string LineInput::read_line() {
     if (!started_) skip_byte_order_mark();
     ++lines_read_;
-    std::string line;
+    // A line longer than the buffer is gathered in pieces and joined once at
+    // its end, so a huge line is never held in a string grown to twice its
+    // size.
+    std::vector<std::string> pieces;
+    std::size_t gathered = 0;
+    const auto line_ending_at = [&](const char* begin, const char* end) {
+        if (pieces.empty()) return std::string(begin, end);
+        std::string line;
+        line.reserve(gathered + std::size_t(end - begin));
+        for (auto& piece : pieces) {
+            line += piece;
+            std::string().swap(piece);
+        }
+        return line.append(begin, end);
+    };
     for (;;) {
-        if (pos_ == end_ && !fill()) return line;
+        if (pos_ == end_ && !fill()) return line_ending_at(nullptr, nullptr);
         const char* begin = buffer_.data() + pos_;
         const char* stop = buffer_.data() + end_;
         const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
-        line.append(begin, terminator);
-        pos_ += static_cast<std::size_t>(terminator - begin);
-        if (terminator == stop) continue;
-        ++pos_;
+        if (terminator == stop) {
+            pieces.emplace_back(begin, stop);
+            gathered += pieces.back().size();
+            pos_ = end_;
+            continue;
+        }
+        std::string line = line_ending_at(begin, terminator);
+        const char ended_by = *terminator;
+        pos_ += static_cast<std::size_t>(terminator - begin) + 1;
         // A CR takes the LF right after it as part of the same terminator,
         // even when the LF starts the next block.
-        if (*terminator == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+        if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
         return line;
     }
 }

@@ -1,5 +1,7 @@
 #include "core/line_reader.h"
 
+#include <utility>
+
 #include "core/numbers.h"
 
 namespace cuewright {
@@ -19,12 +21,20 @@ std::string_view Trim_Spaces(std::string_view text) {
 }
 
 bool Next_Line(WorkState& state, Channels& channels) {
-    state.Aux_Line = state.Cur_Line;
+    // Lines are moved, not copied, so a huge line is held once here.
+    std::swap(state.Aux_Line, state.Cur_Line);
+    bool read = false;
     while (!channels.at_end(kTextChannel)) {
-        const std::string line = channels.read_line(kTextChannel);
-        state.Cur_Line = Trim_Spaces(line);
+        read = true;
+        std::string line = channels.read_line(kTextChannel);
+        const std::string_view trimmed = Trim_Spaces(line);
+        if (trimmed.size() == line.size())
+            state.Cur_Line = std::move(line);
+        else
+            state.Cur_Line = trimmed;
         if (!state.Cur_Line.empty() && state.Cur_Line.front() != ';') return true;
     }
+    if (!read) state.Cur_Line = state.Aux_Line;
     state.At_End = true;
     return false;
 }

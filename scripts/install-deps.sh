@@ -12,9 +12,11 @@ set -euo pipefail
 # rsvg-convert renders the icon, help2man makes cuewright-cli's manual page,
 # groff checks the pages, dpkg-dev computes the package's dependencies, and the
 # desktop entry and the metainfo file are checked with desktop-file-utils and
-# appstream.
+# appstream. Clang and its fuzzer runtime for make fuzz; GNU time to measure
+# peak memory by hand (time -v).
 packages=(
   cmake g++ make pkg-config
+  clang libclang-rt-dev time
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   locales

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/failure.h"
+
+namespace cuewright {
+
+// Refuses a working file that is a device, a named pipe or a socket (or a
+// link to one): "Cannot open subtitle.srt in /home/user/films: it is a named
+// pipe, not a regular file. <advice>"
+Failure not_a_regular_file(std::string_view action, std::string_view name,
+                           const std::filesystem::path& folder, mode_t mode, std::string_view advice);
+
+}  // namespace cuewright

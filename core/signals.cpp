@@ -1,0 +1,52 @@
+#include "core/signals.h"
+
+#include <pthread.h>
+
+#include "core/temporary_files.h"
+
+namespace cuewright {
+
+namespace {
+
+constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+
+void end_on_signal(int signal) {
+    remove_registered_temporaries();
+    // The default action ends the process with the signal's own status once
+    // this handler returns and the signal is no longer blocked.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+sigset_t ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEnding) sigaddset(&set, signal);
+    return set;
+}
+
+}  // namespace
+
+void remove_temporaries_on_signals() {
+    for (int signal : kEnding) {
+        struct sigaction old {};
+        sigaction(signal, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = end_on_signal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t set = ending_signals();
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+}  // namespace cuewright

@@ -1,0 +1,25 @@
+// Format on an arbitrary subtitle.srt: it completes or fails with a message,
+// and what it writes has one time line for each text line.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "commands/format.h"
+#include "core/failure.h"
+#include "core/file_names.h"
+#include "fuzz_folder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace cuewright;
+    fuzzing::put(kSubtitleSrt, std::string_view(reinterpret_cast<const char*>(data), size));
+    WorkState state;
+    try {
+        const auto result = format_command(state, fuzzing::folder());
+        if (state.Time_Table.size() != state.Text_Table.size() || state.Time_Table.size() != result.subtitles)
+            std::abort();
+        for (const auto& time : state.Time_Table)
+            if (time.size() != kTimeLineWidth) std::abort();
+    } catch (const Failure&) {
+    }
+    return 0;
+}

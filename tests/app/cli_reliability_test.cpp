@@ -1,0 +1,263 @@
+// Runs the built cuewright-cli under the faults a command line meets: a
+// full or closed standard output, too little memory, a second command on
+// the same folder, and signals (SIGKILL at random moments among them).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "core/folder_lock.h"
+#include "core/temporary_files.h"
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::list_folder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+struct Limit {
+    int resource;
+    rlim_t value;
+};
+
+// Starts the program in `cwd` with standard output and error in `capture`
+// (or /dev/null) and an optional resource limit.
+pid_t start(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+            const std::filesystem::path& capture = "/dev/null", Limit limit = {RLIMIT_AS, RLIM_INFINITY}) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    std::vector<char*> argv{const_cast<char*>(CUEWRIGHT_CLI)};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int out = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    const rlimit value{limit.value, limit.value};
+    if (limit.value != RLIM_INFINITY) ::setrlimit(limit.resource, &value);
+    ::execv(CUEWRIGHT_CLI, argv.data());
+    ::_exit(127);
+}
+
+int wait_for(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+int exit_status(pid_t child) {
+    const int status = wait_for(child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string temporaries_in(const std::filesystem::path& folder) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (is_temporary_name(entry.path().filename().string()))
+            found += entry.path().filename().string() + " ";
+    return found;
+}
+
+// A subtitle file of `count` subtitles whose texts carry `tag` and whose
+// times are shifted by `hours`, so outputs of two such files never match.
+std::string subtitles(int count, char tag, int hours) {
+    std::string srt;
+    char time[80];
+    for (int i = 1; i <= count; ++i) {
+        const int ms = i * 2500;
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", hours + ms / 3600000,
+                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000, hours + ms / 3600000, ms / 60000 % 60,
+                      (ms / 1000 + 1) % 60, ms % 1000);
+        srt += std::to_string(i) + "\r\n" + time + "\r\nSubtitle " + tag + std::to_string(i) +
+               " says something,\r\nand a little more.\r\n\r\n";
+    }
+    return srt;
+}
+
+TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(2, 'a', 0));
+    const std::string cli = std::string("cd '") + folder.path().string() + "' && '" CUEWRIGHT_CLI "' ";
+    const std::string err = (folder / "err").string();
+    EXPECT_EQ(shell(cli + "-v format >/dev/full 2>'" + err + "'"), 1);
+    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(shell(cli + "-v format >&- 2>'" + err + "'"), 1);
+    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: Bad file descriptor\n");
+    EXPECT_EQ(shell(cli + "--help >/dev/full 2>/dev/null"), 1);
+    // Without -v nothing is printed, so nothing fails; a closed output does
+    // not end up inside a working file.
+    EXPECT_EQ(shell(cli + "format >&- 2>'" + err + "'"), 0);
+    EXPECT_EQ(read_file(folder / "subtitle.txt"),
+              "Subtitle a1 says something, and a little more.\r\nSubtitle a2 says something, and a little "
+              "more.\r\n");
+}
+
+TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+    TempFolder folder;
+    std::string huge_line;
+    huge_line.resize(30'000'000, 'a');  // 30 MB under a 60 MB address space
+    write_file(folder / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + huge_line + "\r\n");
+    write_file(folder / "subtitle.txt", "old\r\n");
+    const std::string before = list_folder(folder.path());
+    TempFolder capture;
+    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_AS, 60'000'000});
+    EXPECT_EQ(exit_status(child), 1);
+    EXPECT_EQ(read_file(capture / "out"),
+              "cuewright-cli: Format ran out of memory: subtitle.srt in " + folder.path().string() +
+                  " is too large to format. Nothing was written. Split the subtitles "
+                  "into smaller files, or check that the input is a subtitle file and "
+                  "not some other kind.\n");
+    EXPECT_EQ(list_folder(folder.path()), before);
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
+#endif
+}
+
+// Beyond the file size limit (ulimit -f) the write fails with a message
+// instead of SIGXFSZ ending the program without a word.
+TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
+    TempFolder folder, capture;
+    write_file(folder / "subtitle.srt", subtitles(2000, 'a', 0));
+    write_file(folder / "subtitle.dat", "old\r\n");
+    const std::string before = list_folder(folder.path());
+    // The times (62 KB) fit under the limit, the texts (96 KB) do not.
+    const pid_t child = start(folder.path(), {"format"}, capture / "out", {RLIMIT_FSIZE, rlim_t{64} * 1024});
+    EXPECT_EQ(exit_status(child), 1);
+    EXPECT_EQ(read_file(capture / "out")
+                  .rfind("cuewright-cli: Cannot write subtitle.txt in " + folder.path().string() +
+                             ": file too large.",
+                         0),
+              0u)
+        << read_file(capture / "out");
+    EXPECT_EQ(list_folder(folder.path()), before);
+    EXPECT_EQ(read_file(folder / "subtitle.dat"), "old\r\n");
+}
+
+TEST(CliReliability, ASecondCommandOnTheFolderWaitsForTheFirst) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
+    pid_t child = -1;
+    {
+        FolderLock held(folder.path());  // as a command running in this process holds it
+        child = start(folder.path(), {"format"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the second command did not wait";
+        EXPECT_EQ(list_folder(folder.path()), "subtitle.srt\n");
+    }
+    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+// Format and Build racing on one folder: Build joins texts and times of one
+// Format run, never one file's texts with the other's times (without the
+// folder lock about one round in twenty mixed them).
+TEST(CliReliability, FormatAndBuildRacingNeverMixTwoRuns) {
+    TempFolder a, b, folder;
+    const std::string srt[2] = {subtitles(2000, 'a', 0), subtitles(2000, 'b', 1)};
+    std::string built[2];
+    for (int v = 0; v < 2; ++v) {
+        const auto& where = v == 0 ? a : b;
+        write_file(where / "subtitle.srt", srt[v]);
+        ASSERT_EQ(exit_status(start(where.path(), {"format"})), 0);
+        ASSERT_EQ(exit_status(start(where.path(), {"build"})), 0);
+        built[v] = read_file(where / "sous-titres.srt");
+    }
+    write_file(folder / "subtitle.srt", srt[0]);
+    ASSERT_EQ(exit_status(start(folder.path(), {"format"})), 0);
+    for (int round = 1; round <= 100; ++round) {
+        write_file(folder / "subtitle.srt", srt[round % 2]);
+        const pid_t format = start(folder.path(), {"format"});
+        const pid_t build = start(folder.path(), {"build"});
+        ASSERT_EQ(exit_status(format), 0);
+        ASSERT_EQ(exit_status(build), 0);
+        const std::string out = read_file(folder / "sous-titres.srt");
+        ASSERT_TRUE(out == built[0] || out == built[1])
+            << "round " << round << ": texts and times of two runs";
+    }
+    EXPECT_EQ(temporaries_in(folder.path()), "");
+}
+
+TEST(CliReliability, AnEndingSignalLeavesTheFolderAsItWasAndEndsWithThatSignal) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(200000, 'a', 0));
+    write_file(folder / "subtitle.txt", "old\r\n");
+    const std::string before = list_folder(folder.path());
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = start(folder.path(), {"format"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        ::kill(child, signal);
+        const int status = wait_for(child);
+        if (WIFEXITED(status)) {
+            ADD_FAILURE() << "finished before the signal; make the input larger";
+            continue;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(list_folder(folder.path()), before);
+        EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
+    }
+}
+
+// SIGKILL at random moments of a Format on a large input: each output is
+// always the old file or the new one, whole, and after the next command no
+// temporary file is to be seen.
+TEST(CliReliability, AKillAtAnyMomentLeavesWholeFilesAndNoTemporaryAfterTheNextCommand) {
+    TempFolder reference, folder;
+    const std::string srt = subtitles(120000, 'a', 0);
+    write_file(reference / "subtitle.srt", srt);
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(exit_status(start(reference.path(), {"format"})), 0);
+    const auto took = std::chrono::steady_clock::now() - began;
+    const std::string new_texts = read_file(reference / "subtitle.txt");
+    const std::string new_times = read_file(reference / "subtitle.dat");
+
+    const std::string old_texts = "old text\r\n", old_times = "00:00:01,000 --> 00:00:02,000\r\n";
+    write_file(folder / "subtitle.srt", srt);
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(took)
+                                                      .count());
+    int mixed = 0;
+    for (int round = 0; round < 25; ++round) {
+        write_file(folder / "subtitle.txt", old_texts);
+        write_file(folder / "subtitle.dat", old_times);
+        const pid_t child = start(folder.path(), {"format"});
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        wait_for(child);
+        const std::string texts = read_file(folder / "subtitle.txt");
+        const std::string times = read_file(folder / "subtitle.dat");
+        ASSERT_TRUE(texts == old_texts || texts == new_texts) << "round " << round;
+        ASSERT_TRUE(times == old_times || times == new_times) << "round " << round;
+        mixed += (texts == new_texts) != (times == new_times);
+        // The next command, whatever it is, clears what the kill left.
+        ASSERT_EQ(exit_status(start(folder.path(), {"synchro"})), 1);  // no sous-titres.srt yet
+        ASSERT_EQ(temporaries_in(folder.path()), "") << "round " << round;
+        ASSERT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    }
+    // Only a kill between the two renames can mix them; it is rare enough
+    // to be worth knowing about when it happens.
+    RecordProperty("mixed_pairs", mixed);
+}
+
+}  // namespace
+}  // namespace cuewright

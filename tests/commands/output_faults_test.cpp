@@ -1,0 +1,263 @@
+// Faults injected while the commands write their outputs: a full disk, failed
+// flushes, closes and renames. A failed command leaves every earlier output
+// byte for byte as it was and nothing new in the folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "commands/build.h"
+#include "commands/format.h"
+#include "commands/synchro.h"
+#include "core/failure.h"
+#include "core/file_names.h"
+#include "fault_injection.h"
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::crlf;
+using testing::InjectedFaults;
+using testing::list_folder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+const std::string kSrt =
+    crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2", "00:00:03,000 --> 00:00:04,000", "Two."});
+const std::string kOldTexts = crlf({"old text"});
+const std::string kOldTimes = crlf({"00:09:00,000 --> 00:09:01,000"});
+
+struct Fault {
+    const char* name;
+    const char* call;
+    int nth;
+    int error;
+    bool unnamed_files;
+    const char* file;    // the output the message names
+    const char* reason;  // as the message words it
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class FormatFault : public ::testing::TestWithParam<Fault> {};
+
+// Run from a folder with earlier outputs and from one without: either way
+// the folder is left as it was, and so is the work state.
+TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
+    const Fault& fault = GetParam();
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "with earlier outputs" : "without earlier outputs");
+        TempFolder folder;
+        write_file(folder / kSubtitleSrt, kSrt);
+        if (earlier) {
+            write_file(folder / kSubtitleTxt, kOldTexts);
+            write_file(folder / kSubtitleDat, kOldTimes);
+        }
+        const std::string before = list_folder(folder.path());
+        WorkState state;
+        state.Text_Table = {"earlier"};
+        state.Time_Table = {std::string(29, ' ')};
+        {
+            InjectedFaults faults;
+            if (!fault.unnamed_files) faults.without_unnamed_files();
+            faults.fail(fault.call, fault.nth, fault.error);
+            try {
+                format_command(state, folder.path());
+                ADD_FAILURE() << "expected a failure";
+            } catch (const Failure& failure) {
+                const std::string expected = std::string("Cannot write ") + fault.file + " in " +
+                                             folder.path().string() + ": " + fault.reason;
+                EXPECT_EQ(std::string(failure.what()).rfind(expected, 0), 0u) << failure.what();
+            }
+        }
+        EXPECT_EQ(list_folder(folder.path()), before);
+        if (earlier) {
+            EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
+            EXPECT_EQ(read_file(folder / kSubtitleDat), kOldTimes);
+        }
+        EXPECT_EQ(state.Text_Table, std::vector<std::string>{"earlier"});
+        EXPECT_EQ(state.Time_Table.size(), 1u);
+    }
+}
+
+// Format puts subtitle.dat in place first, then subtitle.txt.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FormatFault,
+    ::testing::Values(
+        Fault{"DiskFullOnTheTimes", "write", 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
+        Fault{"DiskFullOnTheTexts", "write", 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"FileTooLarge", "write", 2, EFBIG, true, "subtitle.txt", "file too large."},
+        Fault{"FlushToDiskFails", "fsync file", 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"CloseFails", "close", 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"NamingTheFinishedFileFails", "linkat name", 2, EDQUOT, true, "subtitle.txt",
+              "disk quota exceeded."},
+        Fault{"CreatingTheTemporaryFails", "openat unnamed", 2, EACCES, true, "subtitle.dat",
+              "permission denied."},
+        Fault{"FirstRenameFails", "renameat", 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"SecondRenameFails", "renameat", 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameFailsOnTheDiskFull", "renameat", 2, ENOSPC, true, "subtitle.txt",
+              "the disk is full."},
+        Fault{"NamedTemporaryDiskFull", "write", 2, ENOSPC, false, "subtitle.txt", "the disk is full."},
+        Fault{"NamedTemporaryCreationFails", "openat named", 1, EROFS, false, "subtitle.txt",
+              "the disk is read-only."},
+        Fault{"NamedTemporarySecondRenameFails", "renameat", 2, EIO, false, "subtitle.txt",
+              "input/output error."}),
+    testing::CaseName());
+
+TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    write_file(folder / kSubtitleDat, kOldTimes);
+    WorkState state;
+    InjectedFaults faults;
+    faults.fail("fchmod", 2, EPERM);
+    EXPECT_THROW(format_command(state, folder.path()), Failure);
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    write_file(folder / kSubtitleDat, kOldTimes);
+    WorkState state;
+    InjectedFaults faults;
+    faults.fail("linkat keep", 1, EPERM);
+    faults.fail("renameat", 2, EIO);
+    try {
+        format_command(state, folder.path());
+        FAIL() << "expected a failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what())
+                      .find("subtitle.dat in " + folder.path().string() +
+                            " is new and could not be put back"),
+                  std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+// Both files are written, flushed and closed before either is renamed, and
+// the folder is flushed after the renames.
+TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    WorkState state;
+    std::vector<std::string> log;
+    {
+        InjectedFaults faults;
+        format_command(state, folder.path());
+        log = faults.log();
+    }
+    const auto first = [&](const std::string& call) {
+        return std::find(log.begin(), log.end(), call) - log.begin();
+    };
+    const auto last = [&](const std::string& call) {
+        return log.rend() - std::find(log.rbegin(), log.rend(), call) - 1;
+    };
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fsync file"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "renameat"), 2);
+    EXPECT_LT(last("fsync file"), first("renameat"));
+    EXPECT_LT(last("close"), first("renameat"));
+    EXPECT_LT(last("linkat name"), first("renameat"));
+    EXPECT_GT(first("fsync folder"), last("renameat"));
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+// The file being written has the final mode from its first byte, never a
+// wider one, whatever the umask.
+TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    std::filesystem::permissions(folder / kSubtitleTxt, std::filesystem::perms(0600));
+    const mode_t umask_before = ::umask(027);
+    std::vector<mode_t> modes;
+    {
+        InjectedFaults faults;
+        faults.on_write = [&](int fd) {
+            struct stat status {};
+            ::fstat(fd, &status);
+            modes.push_back(status.st_mode & 07777);
+        };
+        WorkState state;
+        format_command(state, folder.path());
+    }
+    ::umask(umask_before);
+    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600.
+    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600}));
+    EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(FormatFaults, ANewFileGetsWhatTheUmaskAllows) {
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kSrt);
+    const mode_t umask_before = ::umask(002);
+    WorkState state;
+    format_command(state, folder.path());
+    ::umask(umask_before);
+    EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0664));
+}
+
+struct SingleFault {
+    const char* name;
+    const char* call;
+    int nth;
+    int error;
+    bool unnamed_files;
+};
+
+void PrintTo(const SingleFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class BuildAndSynchroFault : public ::testing::TestWithParam<SingleFault> {};
+
+TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
+    const SingleFault& fault = GetParam();
+    TempFolder folder;
+    write_file(folder / kSubtitleTxt, crlf({"One.", "Two."}));
+    write_file(folder / kSubtitleDat,
+               crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"}));
+    write_file(folder / kSousTitresSrt, "old\r\n");
+    write_file(folder / kTitresDureeSrt, "older\r\n");
+    const std::string before = list_folder(folder.path());
+    WorkState state;
+    {
+        InjectedFaults faults;
+        if (!fault.unnamed_files) faults.without_unnamed_files();
+        faults.fail(fault.call, fault.nth, fault.error);
+        EXPECT_THROW(build_command(state, folder.path()), Failure);
+    }
+    {
+        InjectedFaults faults;
+        if (!fault.unnamed_files) faults.without_unnamed_files();
+        faults.fail(fault.call, fault.nth, fault.error);
+        EXPECT_THROW(synchro_command(state, folder.path(),
+                                     {"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"}),
+                     Failure);
+    }
+    EXPECT_EQ(read_file(folder / kSousTitresSrt), "old\r\n");
+    EXPECT_EQ(read_file(folder / kTitresDureeSrt), "older\r\n");
+    EXPECT_EQ(list_folder(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
+                         ::testing::Values(SingleFault{"DiskFull", "write", 1, ENOSPC, true},
+                                           SingleFault{"FlushToDiskFails", "fsync file", 1, EIO, true},
+                                           SingleFault{"RenameFails", "renameat", 1, EIO, true},
+                                           SingleFault{"NamedDiskFull", "write", 1, ENOSPC, false},
+                                           SingleFault{"NamedRenameFails", "renameat", 1, EIO, false}),
+                         testing::CaseName());
+
+}  // namespace
+}  // namespace cuewright
