@@ -55,7 +55,7 @@ public:
         }
         channels_.write_line(kTimes, current_.time_line);
         channels_.write_line(kTexts, state_.Sub_Text);
-        state_.Time_Table.push_back(Fixed_Width(current_.time_line, kTimeLineWidth));
+        state_.Time_Table.push_back(fixed_width(current_.time_line, kTimeLineWidth));
         state_.Text_Table.push_back(state_.Sub_Text);
         ++result_.subtitles;
     }
@@ -123,7 +123,7 @@ FormatResult format_command(WorkState& kept, const std::filesystem::path& folder
     std::size_t ordinal = 0;
     bool have_line = Next_Line(state, channels);
     while (have_line) {
-        if (!Is_Index_Line(state.Cur_Line)) {
+        if (!is_index_line(state.Cur_Line)) {
             splitter.add_text(state.Cur_Line);
             have_line = Next_Line(state, channels);
             continue;

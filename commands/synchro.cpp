@@ -41,7 +41,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     while (!channels.at_end(kInput) && Next_Line(state, channels)) {
-        if (!Is_Index_Line(state.Cur_Line)) {
+        if (!is_index_line(state.Cur_Line)) {
             channels.write_line(kOutput, state.Cur_Line);
             continue;
         }

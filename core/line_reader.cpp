@@ -13,7 +13,7 @@ constexpr int kTimeChannel = 2;
 
 }  // namespace
 
-std::string_view Trim_Spaces(std::string_view text) {
+std::string_view trim_blanks(std::string_view text) {
     constexpr std::string_view kBlanks = " \t";
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
@@ -27,7 +27,7 @@ bool Next_Line(WorkState& state, Channels& channels) {
     while (!channels.at_end(kTextChannel)) {
         read = true;
         std::string line = channels.read_line(kTextChannel);
-        const std::string_view trimmed = Trim_Spaces(line);
+        const std::string_view trimmed = trim_blanks(line);
         if (trimmed.size() == line.size())
             state.Cur_Line = std::move(line);
         else
@@ -53,6 +53,6 @@ void Test_Time_Line(WorkState& state) {
                     line.find(" --> ") != std::string_view::npos;
 }
 
-bool Is_Index_Line(std::string_view line) { return Is_Number_Text(line); }
+bool is_index_line(std::string_view line) { return is_number_text(line); }
 
 }  // namespace cuewright

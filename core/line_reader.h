@@ -8,7 +8,7 @@
 namespace cuewright {
 
 // Removes leading and trailing spaces and tabs; tabs inside stay.
-std::string_view Trim_Spaces(std::string_view text);
+std::string_view trim_blanks(std::string_view text);
 
 // Moves to the next significant line of channel 1: Aux_Line takes the old
 // Cur_Line, Cur_Line the next line that is neither blank nor a comment,
@@ -29,6 +29,6 @@ void Test_Time_Line(WorkState& state);
 // The index test: the whole line is a number: an optional sign, digits with
 // at most one decimal point, an optional exponent. "12", "-5", ".5", "1e3"
 // pass; "", "1,5", "1 2", "12a" and "&H10" do not.
-bool Is_Index_Line(std::string_view line);
+bool is_index_line(std::string_view line);
 
 }  // namespace cuewright

@@ -32,7 +32,7 @@ struct NumberScan {
 };
 
 // The one number grammar: an optional sign, digits with at most one ".", an
-// optional exponent ("E" or "e", a sign, digits). Leading_Number lets blanks
+// optional exponent ("E" or "e", a sign, digits). leading_number lets blanks
 // stand anywhere in it; the whole-text test allows none.
 NumberScan scan_number(std::string_view text, bool blanks_allowed) {
     NumberScan number;
@@ -97,12 +97,12 @@ NumberScan scan_number(std::string_view text, bool blanks_allowed) {
 
 }  // namespace
 
-bool Is_Number_Text(std::string_view text) {
+bool is_number_text(std::string_view text) {
     const NumberScan number = scan_number(text, false);
     return number.has_digit && number.end == text.size();
 }
 
-double Leading_Number(std::string_view text) {
+double leading_number(std::string_view text) {
     const NumberScan number = scan_number(text, true);
     if (!number.has_digit) return 0.0;
     const char* const first = number.chars.data();
@@ -133,10 +133,9 @@ std::string fixed_digits(double a, int decimals) {
 
 }  // namespace
 
-std::string Digit_Pattern(double value, std::string_view pattern) {
-    assert(pattern == "00" || pattern == "00.000");
+std::string digit_pattern(double value, DigitPattern pattern) {
     assert(std::isfinite(value));
-    const int decimals = pattern == "00" ? 0 : 3;
+    const int decimals = pattern == DigitPattern::Whole ? 0 : 3;
     const std::string digits = fixed_digits(std::fabs(value), decimals);
 
     const std::size_t whole_digits = decimals == 0 ? digits.size() : digits.size() - decimals - 1;
@@ -152,7 +151,7 @@ std::string Digit_Pattern(double value, std::string_view pattern) {
     return text;
 }
 
-std::string Number_Text(double value, int significant_digits) {
+std::string number_text(double value, int significant_digits) {
     assert(std::isfinite(value));
     assert(significant_digits >= 1 && significant_digits <= 17);
     if (value == 0.0) return "0";  // also for -0

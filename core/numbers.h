@@ -16,25 +16,29 @@ namespace cuewright {
 // text without a digit reads as 0. The result is the nearest double; a number
 // beyond the double range gives +-infinity, one too small gives 0 or a
 // subnormal.
-double Leading_Number(std::string_view text);
+double leading_number(std::string_view text);
 
 // Whether a whole text is one number of that grammar, with no blank in it:
 // "12", "-5", ".5", "1e3" pass; "", "1,5", "1 2", "12a", "1e" and "&H10" do not.
-bool Is_Number_Text(std::string_view text);
+bool is_number_text(std::string_view text);
 
-// Writes a finite number by one of two patterns, with "-" before a negative
-// value (not before one that rounds to zero) and no grouping:
-//   "00"      rounded to a whole number, at least two digits: 7 -> "07";
-//   "00.000"  rounded to thousandths, at least two digits before the point
-//             and exactly three after it: 2.5 -> "02.500".
-// An exact halfway case rounds to the even neighbour.
-std::string Digit_Pattern(double value, std::string_view pattern);
+// The two digit patterns of the timecode fields.
+enum class DigitPattern {
+    Whole,        // "00": rounded to a whole number, at least two digits: 7 -> "07"
+    Thousandths,  // "00.000": rounded to thousandths, at least two digits before
+                  // the point and exactly three after it: 2.5 -> "02.500"
+};
+
+// Writes a finite number by one of the two patterns, with "-" before a
+// negative value (not before one that rounds to zero) and no grouping. An
+// exact halfway case rounds to the even neighbour.
+std::string digit_pattern(double value, DigitPattern pattern);
 
 // The number text of the re-timing map: a finite value rounded to
 // `significant_digits` digits, trailing zeros and a bare point dropped, "0"
 // for zero; the exponent form where the decimal exponent is below -4 or at
-// least `significant_digits`: Number_Text(0.0000548243619959976, 15) is
-// "5.48243619959976E-05", Number_Text(12345678, 7) is "1.234568E+07".
-std::string Number_Text(double value, int significant_digits);
+// least `significant_digits`: number_text(0.0000548243619959976, 15) is
+// "5.48243619959976E-05", number_text(12345678, 7) is "1.234568E+07".
+std::string number_text(double value, int significant_digits);
 
 }  // namespace cuewright

@@ -32,7 +32,7 @@ std::string quoted(std::string_view text) {
 
 // One sync text as a time; `box` names it as the window labels it.
 float sync_time(std::string_view text, const char* box) {
-    const std::optional<float> time = Read_Timecode(text);
+    const std::optional<float> time = read_timecode(text);
     if (!time)
         throw Failure(std::string(box) + " is not a time: " + quoted(text) +
                       ". Write a time as hours:minutes:seconds, with up to three decimals after "
@@ -94,20 +94,20 @@ void Calc_Sync(WorkState& state, const SyncTexts& texts) {
                       "further apart or check the four sync times.");
 
     // The offset is fitted to the scale as written, not to q.
-    const std::string scale_text = Number_Text(q, kScaleDigits);
-    const double s = Leading_Number(scale_text);
+    const std::string scale_text = number_text(q, kScaleDigits);
+    const double s = leading_number(scale_text);
     const double o = ((static_cast<double>(c) + a) - (static_cast<double>(b) + d) * s) / 2.0;
     state.Scale_Text = scale_text;
-    state.Offset_Text = Number_Text(o, kOffsetDigits);
+    state.Offset_Text = number_text(o, kOffsetDigits);
 }
 
 SyncOutcome Sync_Line(WorkState& state) {
     std::optional<float> start;
     std::optional<float> end;
     std::string rest;
-    if (const auto fields = Split_Time_Fields(state.Cur_Line)) {
-        start = Read_Timecode(fields->start);
-        end = Read_Timecode(fields->end);
+    if (const auto fields = split_time_fields(state.Cur_Line)) {
+        start = read_timecode(fields->start);
+        end = read_timecode(fields->end);
         rest = fields->rest;
     }
     if (!start || !end) {
@@ -118,8 +118,8 @@ SyncOutcome Sync_Line(WorkState& state) {
         end = Conv_Single(parts.end);
         rest.clear();
     }
-    const double scale = Leading_Number(state.Scale_Text);
-    const double offset = Leading_Number(state.Offset_Text);
+    const double scale = leading_number(state.Scale_Text);
+    const double offset = leading_number(state.Offset_Text);
 
     const float new_start = retime(*start, scale, offset);
     const float new_end = retime(*end, scale, offset);
@@ -127,7 +127,7 @@ SyncOutcome Sync_Line(WorkState& state) {
         !std::isfinite(new_end))
         return {};
     state.Cur_Line = Conv_hhmmss(new_start) + " --> " + Conv_hhmmss(new_end) + rest;
-    return {true, !In_Timecode_Range(new_start) + !In_Timecode_Range(new_end)};
+    return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
 }
 
 }  // namespace cuewright

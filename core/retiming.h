@@ -15,7 +15,7 @@ namespace cuewright {
 // given as timecodes in either order, and sets Scale_Text, then Offset_Text.
 // The offset sends the mean file time to the mean real time under the scale
 // as written, so the rounding of the scale is shared by both sync points.
-// Each text must be of the timecode form (Read_Timecode). Throws Failure,
+// Each text must be of the timecode form (read_timecode). Throws Failure,
 // changing neither text, when one is not or reads out of range (the message
 // names the first such in the order Start Real, Start File, End Real, End
 // File, the boxes that hold the four texts), when the file times are equal,
@@ -30,7 +30,7 @@ struct SyncOutcome {
 };
 
 // Re-times the time line in Cur_Line by the map in the work state. A line
-// whose start and end are of the timecode form (Split_Time_Fields) becomes
+// whose start and end are of the timecode form (split_time_fields) becomes
 // the two re-timed timecodes joined by " --> ", followed byte for byte by
 // whatever followed its end timecode. Any other line is read at the fixed
 // positions of Split_Times and becomes a 29-character time line, dropping

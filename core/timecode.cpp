@@ -25,12 +25,12 @@ std::string_view field(std::string_view text, std::size_t first, std::size_t len
 }
 
 // The one sum behind both readers: (hours x 3600 + minutes x 60) + seconds in
-// doubles, each field read with Leading_Number, rounded once to a float.
+// doubles, each field read with leading_number, rounded once to a float.
 // `seconds` has "." as its decimal point.
 float timecode_value(std::string_view hours, std::string_view minutes, std::string_view seconds) {
-    const double m = Leading_Number(minutes);
-    const double s = Leading_Number(seconds);
-    const double h = Leading_Number(hours);
+    const double m = leading_number(minutes);
+    const double s = leading_number(seconds);
+    const double h = leading_number(hours);
     return static_cast<float>((h * 3600.0 + m * 60.0) + s);
 }
 
@@ -49,8 +49,8 @@ float Conv_Single(std::string_view text) {
     return timecode_value(field(copy, 0, 2), field(copy, 3, 2), field(copy, 6, 6));
 }
 
-std::optional<float> Read_Timecode(std::string_view text) {
-    text = Trim_Spaces(text);
+std::optional<float> read_timecode(std::string_view text) {
+    text = trim_blanks(text);
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (negative) ++i;
@@ -71,25 +71,25 @@ std::optional<float> Read_Timecode(std::string_view text) {
     return negative ? -value : value;
 }
 
-bool In_Timecode_Range(float seconds) {
+bool in_timecode_range(float seconds) {
     return seconds >= 0.0f && seconds < kHundredHours;
 }
 
 std::string Conv_hhmmss(float seconds) {
     // NaN has no timecode either; -0 goes on and is written without a sign.
-    if (!In_Timecode_Range(seconds)) return seconds >= kHundredHours ? "99:59:59,999" : "00:00:00,000";
+    if (!in_timecode_range(seconds)) return seconds >= kHundredHours ? "99:59:59,999" : "00:00:00,000";
 
     // Hours and minutes are taken off as written in their fields and read
     // back, so the three fields add up to the value written.
     const float hours = static_cast<float>(std::floor(static_cast<double>(seconds) / 3600.0));
-    const std::string hh = Fixed_Width(Digit_Pattern(hours, "00"), 2);
-    float rest = static_cast<float>(seconds - Leading_Number(hh) * 3600.0);
+    const std::string hh = fixed_width(digit_pattern(hours, DigitPattern::Whole), 2);
+    float rest = static_cast<float>(seconds - leading_number(hh) * 3600.0);
 
     const float minutes = static_cast<float>(std::floor(static_cast<double>(rest) / 60.0));
-    const std::string mm = Fixed_Width(Digit_Pattern(minutes, "00"), 2);
-    rest = static_cast<float>(rest - Leading_Number(mm) * 60.0);
+    const std::string mm = fixed_width(digit_pattern(minutes, DigitPattern::Whole), 2);
+    rest = static_cast<float>(rest - leading_number(mm) * 60.0);
 
-    std::string ss = Fixed_Width(Digit_Pattern(rest, "00.000"), 6);
+    std::string ss = fixed_width(digit_pattern(rest, DigitPattern::Thousandths), 6);
     std::replace(ss.begin(), ss.end(), '.', ',');
     std::string timecode;
     timecode.reserve(kTimecodeWidth);
@@ -102,13 +102,13 @@ TimeParts Split_Times(std::string_view line) {
             std::string(field(line, 17, kTimecodeWidth))};
 }
 
-std::optional<TimeLineFields> Split_Time_Fields(std::string_view line) {
+std::optional<TimeLineFields> split_time_fields(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
     after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
     const std::size_t word_end = std::min(after.find_first_of(kBlanks), after.size());
-    return TimeLineFields{Trim_Spaces(line.substr(0, arrow)), after.substr(0, word_end),
+    return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
                           after.substr(word_end)};
 }
 

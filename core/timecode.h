@@ -12,7 +12,7 @@ namespace cuewright {
 // is off by up to half a float spacing above it.
 
 // Reads a timecode field by field at fixed positions: hours from characters
-// 1-2, minutes from 4-5, seconds from 7-12, each with Leading_Number after
+// 1-2, minutes from 4-5, seconds from 7-12, each with leading_number after
 // every "," became "."; fields are not held to a range ("00:75:00,000" is
 // 4500 s) and characters 3, 6 and from 13 on are never looked at. Any text
 // gives a value; a field beyond the float range gives a non-finite result,
@@ -29,10 +29,10 @@ float Conv_Single(std::string_view text);
 // "seconds.fraction", and the value is negated after a "-"; so for
 // hh:mm:ss,mmm both readers give the same float. No value for a text not of
 // the form; hours of many digits can give a non-finite value.
-std::optional<float> Read_Timecode(std::string_view text);
+std::optional<float> read_timecode(std::string_view text);
 
 // Whether Conv_hhmmss writes the time itself: 0 <= t < 100 hours, -0 too.
-bool In_Timecode_Range(float seconds);
+bool in_timecode_range(float seconds);
 
 // Writes a time as hh:mm:ss,mmm, always 12 characters. The seconds are
 // rounded after the minutes are taken off, so 59.9996 s is "00:00:60,000".
@@ -58,6 +58,6 @@ struct TimeLineFields {
     std::string_view end;
     std::string_view rest;
 };
-std::optional<TimeLineFields> Split_Time_Fields(std::string_view line);
+std::optional<TimeLineFields> split_time_fields(std::string_view line);
 
 }  // namespace cuewright

@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lines != lines_of(bytes, cuewright::LineInput::kDefaultBlockSize)) std::abort();
     for (const auto& line : lines) {
         if (line.find_first_of("\r\n") != std::string::npos) std::abort();
-        const auto trimmed = cuewright::Trim_Spaces(line);
+        const auto trimmed = cuewright::trim_blanks(line);
         if (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.back() == ' ')) std::abort();
-        cuewright::Is_Index_Line(trimmed);
+        cuewright::is_index_line(trimmed);
         cuewright::WorkState state;
         state.Cur_Line = trimmed;
         cuewright::Test_Time_Line(state);

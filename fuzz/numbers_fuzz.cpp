@@ -11,15 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace cuewright;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const double value = Leading_Number(text);
+    const double value = leading_number(text);
     if (std::isnan(value)) std::abort();
     if (!std::isfinite(value)) return 0;
     for (const int digits : {7, 15}) {
-        const std::string written = Number_Text(value, digits);
-        const double back = Leading_Number(written);
+        const std::string written = number_text(value, digits);
+        const double back = leading_number(written);
         if (!std::isfinite(back) || (value != 0 && (back > 0) != (value > 0) && back != 0)) std::abort();
     }
-    Digit_Pattern(value, "00");
-    Digit_Pattern(value, "00.000");
+    digit_pattern(value, DigitPattern::Whole);
+    digit_pattern(value, DigitPattern::Thousandths);
     return 0;
 }

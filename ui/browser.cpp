@@ -19,7 +19,7 @@ namespace {
 
 // The choices keep no index of their own: they read back what the label shows.
 double shown_index(const QLabel& label) {
-    return Leading_Number(label.text().toStdString());
+    return leading_number(label.text().toStdString());
 }
 
 }  // namespace
@@ -37,41 +37,41 @@ bool Browser::has_entry(int number) const {
 
 QString Browser::entry_caption(int number) const {
     return QString::number(number) + QStringLiteral(" - ") +
-           file_text(Trim_Spaces(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
+           file_text(trim_blanks(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
 }
 
 // The start time as written when it is of the timecode form, trimmed;
 // otherwise the first 12 characters, spaces included.
 QString Browser::start_timecode(int number) const {
     const std::string& entry = state_.Time_Table[static_cast<std::size_t>(number) - 1];
-    const auto fields = Split_Time_Fields(entry);
-    if (fields && Read_Timecode(fields->start)) return file_text(fields->start);
+    const auto fields = split_time_fields(entry);
+    if (fields && read_timecode(fields->start)) return file_text(fields->start);
     return file_text(Split_Times(entry).start);
 }
 
 void Browser::show_browsed() {
-    const int v = controls_.scroll->value();
+    const int v = controls_.browser_scroll->value();
     if (has_entry(v)) {
-        controls_.subtxt->setText(entry_caption(v));
+        controls_.browsed_text->setText(entry_caption(v));
     } else if (count() == 0 && v != 0) {
-        controls_.scroll->setValue(0);  // changes the value again, which clears the label
+        controls_.browser_scroll->setValue(0);  // changes the value again, which clears the label
     } else {
-        controls_.subtxt->clear();
+        controls_.browsed_text->clear();
     }
 }
 
 void Browser::take_start() {
-    const int v = controls_.scroll->value();
-    const QLabel& end = *controls_.label5;
+    const int v = controls_.browser_scroll->value();
+    const QLabel& end = *controls_.end_index;
     take(v, shown_index(end) > v, QStringLiteral("Start must come before End (subtitle %1)").arg(end.text()),
-         *controls_.command1, *controls_.label4, *controls_.start_file, *controls_.start_real);
+         *controls_.start_button, *controls_.start_index, *controls_.start_file, *controls_.start_real);
 }
 
 void Browser::take_end() {
-    const int v = controls_.scroll->value();
-    const QLabel& start = *controls_.label4;
+    const int v = controls_.browser_scroll->value();
+    const QLabel& start = *controls_.start_index;
     take(v, shown_index(start) < v, QStringLiteral("End must come after Start (subtitle %1)").arg(start.text()),
-         *controls_.command2, *controls_.label5, *controls_.end_file, *controls_.end_real);
+         *controls_.end_button, *controls_.end_index, *controls_.end_file, *controls_.end_real);
 }
 
 // Subtitle v becomes a sync point: its number beside the row, its start
@@ -92,12 +92,12 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
 }
 
 void Browser::set_up() {
-    QScrollBar& scroll = *controls_.scroll;
+    QScrollBar& scroll = *controls_.browser_scroll;
     const int n = count();
     if (n == 0) {
         // A run that found no subtitle leaves nothing to browse or to choose.
         scroll.setRange(0, 0);
-        controls_.subtxt->clear();
+        controls_.browsed_text->clear();
         take_end();
         take_start();
         return;
@@ -105,7 +105,7 @@ void Browser::set_up() {
     scroll.setMinimum(1);
     scroll.setMaximum(n);
     scroll.setValue(1);
-    controls_.subtxt->setText(entry_caption(1));
+    controls_.browsed_text->setText(entry_caption(1));
     scroll.setValue(n);
     take_end();
     scroll.setValue(1);

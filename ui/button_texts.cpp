@@ -27,21 +27,21 @@ void show_caption(QPushButton& go, const QString& command, const char* caption) 
 }
 
 void describe_buttons(const WindowControls& controls, const QString& folder) {
-    describe(*controls.formatage,
+    describe(*controls.format_go,
              QStringLiteral("Format: splits %1 into %2 (the text of each subtitle on one line) and %3 "
                             "(the time line of each subtitle), and shows the subtitles for browsing.")
                  .arg(file(kSubtitleSrt), file(kSubtitleTxt), file(kSubtitleDat)),
              folder);
-    describe(*controls.construire,
+    describe(*controls.build_go,
              QStringLiteral("Build: joins %1 and %2 into a newly numbered %3.")
                  .arg(file(kSubtitleTxt), file(kSubtitleDat), file(kSousTitresSrt)),
              folder);
-    describe(*controls.duree,
+    describe(*controls.synchro_go,
              QStringLiteral("Synchro: re-times %1 into %2 through the two sync points below "
                             "(Start and End, the file time and the real time of each).")
                  .arg(file(kSousTitresSrt), file(kTitresDureeSrt)),
              folder);
-    describe(*controls.reinitialise,
+    describe(*controls.reset_button,
              QStringLiteral("Reinit.: starts again for the next file. The three Go buttons and the four "
                             "time boxes go back to their start values; no file is read or changed."),
              folder);

@@ -24,18 +24,18 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(QStringLiteral("Cuewright"));
 
-    connect(controls_.formatage, &QPushButton::clicked, this, [this] { format_clicked(); });
-    connect(controls_.construire, &QPushButton::clicked, this, [this] { build_clicked(); });
-    connect(controls_.duree, &QPushButton::clicked, this, [this] { synchro_clicked(); });
-    connect(controls_.reinitialise, &QPushButton::clicked, this, [this] { reset(); });
-    connect(controls_.command1, &QPushButton::clicked, this, [this] { browser_.take_start(); });
-    connect(controls_.command2, &QPushButton::clicked, this, [this] { browser_.take_end(); });
-    connect(controls_.scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
+    connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
+    connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
+    connect(controls_.synchro_go, &QPushButton::clicked, this, [this] { synchro_clicked(); });
+    connect(controls_.reset_button, &QPushButton::clicked, this, [this] { reset(); });
+    connect(controls_.start_button, &QPushButton::clicked, this, [this] { browser_.take_start(); });
+    connect(controls_.end_button, &QPushButton::clicked, this, [this] { browser_.take_end(); });
+    connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
     press_buttons_with_return(*this);
-    show_caption(*controls_.formatage, QStringLiteral("Format"), kGoCaption);
-    show_caption(*controls_.construire, QStringLiteral("Build"), kGoCaption);
-    show_caption(*controls_.duree, QStringLiteral("Synchro"), kGoCaption);
+    show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
+    show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
+    show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
     try {
         describe_buttons(controls_, path_text(folder_().string()));
     } catch (const std::exception&) {
@@ -71,7 +71,7 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
 
 void MainWindow::format_clicked() {
     FormatResult result;
-    if (!run_command(controls_.formatage, QStringLiteral("Format"),
+    if (!run_command(controls_.format_go, QStringLiteral("Format"),
                      [&](const auto& folder) { result = format_command(state_, folder); }))
         return;
     browser_.set_up();
@@ -81,7 +81,7 @@ void MainWindow::format_clicked() {
 
 void MainWindow::build_clicked() {
     BuildResult result;
-    if (run_command(controls_.construire, QStringLiteral("Build"),
+    if (run_command(controls_.build_go, QStringLiteral("Build"),
                     [&](const auto& folder) { result = build_command(state_, folder); }) &&
         !result.warning.empty()) {
         feedback_.command_warned(this, QStringLiteral("Build"), file_text(result.warning));
@@ -95,7 +95,7 @@ void MainWindow::synchro_clicked() {
                           controls_.end_real->text().toStdString(),
                           controls_.end_file->text().toStdString()};
     SynchroResult result;
-    if (run_command(controls_.duree, QStringLiteral("Synchro"),
+    if (run_command(controls_.synchro_go, QStringLiteral("Synchro"),
                     [&](const auto& folder) { result = synchro_command(state_, folder, texts); }) &&
         !result.warning.empty()) {
         feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
@@ -106,9 +106,9 @@ void MainWindow::synchro_clicked() {
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
     reset_work_state(state_);
-    show_caption(*controls_.formatage, QStringLiteral("Format"), kGoCaption);
-    show_caption(*controls_.construire, QStringLiteral("Build"), kGoCaption);
-    show_caption(*controls_.duree, QStringLiteral("Synchro"), kGoCaption);
+    show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
+    show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
+    show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
     const SyncTexts start = start_sync_texts();
     controls_.start_real->setText(QString::fromStdString(start.real_start));
     controls_.start_file->setText(QString::fromStdString(start.file_start));

@@ -64,41 +64,41 @@ WindowControls create_controls(QWidget& window) {
 
     // Created in tab order: Qt's focus chain follows the order of creation.
     WindowControls c{};
-    c.formatage = button(window, QStringLiteral("Formatage"), kGoCaption, {8, 24, 65, 25});
+    c.format_go = button(window, QStringLiteral("Formatage"), kGoCaption, {8, 24, 65, 25});
     label(window, QStringLiteral("Label1"), "Format", {24, 8, 32, 13});
-    c.construire = button(window, QStringLiteral("Construire"), kGoCaption, {112, 24, 65, 25});
+    c.build_go = button(window, QStringLiteral("Construire"), kGoCaption, {112, 24, 65, 25});
     label(window, QStringLiteral("Label2"), "Build", {128, 8, 23, 13});
-    c.duree = button(window, QStringLiteral("Dur\u00e9e"), kGoCaption, {216, 24, 65, 25});
+    c.synchro_go = button(window, QStringLiteral("Dur\u00e9e"), kGoCaption, {216, 24, 65, 25});
     label(window, QStringLiteral("Label3"), "Synchro", {232, 8, 39, 13});
-    c.reinitialise = button(window, QStringLiteral("R\u00e9initialise"), "Reinit.", {240, 168, 41, 17});
+    c.reset_button = button(window, QStringLiteral("R\u00e9initialise"), "Reinit.", {240, 168, 41, 17});
     label(window, QStringLiteral("Label6"), "Real", {64, 64, 22, 13});
     label(window, QStringLiteral("Label7"), "File", {232, 64, 16, 13});
     c.start_real = box(window, QStringLiteral("Start_Real"), kStartSyncTime, {40, 80, 73, 19});
     c.start_file = box(window, QStringLiteral("Start_File"), kStartSyncTime, {208, 80, 73, 19});
     c.end_real = box(window, QStringLiteral("End_Real"), kEndSyncTime, {40, 112, 73, 19});
     c.end_file = box(window, QStringLiteral("End_File"), kEndSyncTime, {208, 112, 73, 19});
-    c.subtxt = label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
-    c.subtxt->setWordWrap(true);
+    c.browsed_text = label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
+    c.browsed_text->setWordWrap(true);
 
-    c.scroll = place<QScrollBar>(window, QStringLiteral("Scroll"), {8, 64, 17, 113});
-    c.scroll->setOrientation(Qt::Vertical);
-    c.scroll->setRange(0, 32767);
-    c.scroll->setSingleStep(1);
-    c.scroll->setPageStep(100);
-    c.scroll->setValue(0);
-    c.scroll->setFocusPolicy(Qt::StrongFocus);
+    c.browser_scroll = place<QScrollBar>(window, QStringLiteral("Scroll"), {8, 64, 17, 113});
+    c.browser_scroll->setOrientation(Qt::Vertical);
+    c.browser_scroll->setRange(0, 32767);
+    c.browser_scroll->setSingleStep(1);
+    c.browser_scroll->setPageStep(100);
+    c.browser_scroll->setValue(0);
+    c.browser_scroll->setFocusPolicy(Qt::StrongFocus);
     // The browsed subtitle follows the thumb while it is dragged.
-    c.scroll->setTracking(true);
+    c.browser_scroll->setTracking(true);
     auto* thumb_style = new FixedThumbStyle;
-    thumb_style->setParent(c.scroll);
-    c.scroll->setStyle(thumb_style);
+    thumb_style->setParent(c.browser_scroll);
+    c.browser_scroll->setStyle(thumb_style);
 
-    c.command1 = button(window, QStringLiteral("Command1"), "Start", {128, 80, 33, 17});
-    c.command2 = button(window, QStringLiteral("Command2"), "End", {128, 112, 33, 17});
-    c.label4 = label(window, QStringLiteral("Label4"), "", {168, 83, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
-    c.label5 = label(window, QStringLiteral("Label5"), "", {168, 112, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    c.start_button = button(window, QStringLiteral("Command1"), "Start", {128, 80, 33, 17});
+    c.end_button = button(window, QStringLiteral("Command2"), "End", {128, 112, 33, 17});
+    c.start_index = label(window, QStringLiteral("Label4"), "", {168, 83, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    c.end_index = label(window, QStringLiteral("Label5"), "", {168, 112, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
 
-    c.formatage->setFocus();
+    c.format_go->setFocus();
     return c;
 }
 

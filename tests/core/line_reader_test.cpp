@@ -111,18 +111,18 @@ TEST(TestTimeLine, FindsTheArrowFarIntoALongLine) {
 
 TEST(IndexTest, AcceptsWholeNumbersOnly) {
     for (const char* numeric : {"12", "01", "-5", "+5", "1.5", ".5", "5.", "1e3", "1E+3", "2e-1", "1984"})
-        EXPECT_TRUE(Is_Index_Line(numeric)) << '"' << numeric << '"';
+        EXPECT_TRUE(is_index_line(numeric)) << '"' << numeric << '"';
     for (const char* other : {"", "1,5", "1 2", "abc", "12a", "&H10", ".", "-", "+.", "1e", "1e+", "e3",
                               "1.2.3", "--5", "00:00:01,000 --> 00:00:02,000", "\t1", "1\t"})
-        EXPECT_FALSE(Is_Index_Line(other)) << '"' << other << '"';
+        EXPECT_FALSE(is_index_line(other)) << '"' << other << '"';
 }
 
 TEST(TrimSpaces, RemovesSpacesAndTabsAtBothEnds) {
-    EXPECT_EQ(Trim_Spaces("  a b  "), "a b");
-    EXPECT_EQ(Trim_Spaces("   "), "");
-    EXPECT_EQ(Trim_Spaces("\t a\tb \t"), "a\tb");
-    EXPECT_EQ(Trim_Spaces("\t\t"), "");
-    EXPECT_EQ(Trim_Spaces("\na\r"), "\na\r") << "only spaces and tabs";
+    EXPECT_EQ(trim_blanks("  a b  "), "a b");
+    EXPECT_EQ(trim_blanks("   "), "");
+    EXPECT_EQ(trim_blanks("\t a\tb \t"), "a\tb");
+    EXPECT_EQ(trim_blanks("\t\t"), "");
+    EXPECT_EQ(trim_blanks("\na\r"), "\na\r") << "only spaces and tabs";
 }
 
 }  // namespace

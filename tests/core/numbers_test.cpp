@@ -48,7 +48,7 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: \"" + c.text + "\"");
-        EXPECT_EQ(Leading_Number(c.text), c.expected);
+        EXPECT_EQ(leading_number(c.text), c.expected);
     }
 }
 
@@ -71,46 +71,47 @@ TEST(LeadingNumber, GivesInfinityBeyondTheDoubleRangeAndTheNearestDoubleBelowIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: \"" + c.text.substr(0, 40) + "\"");
-        EXPECT_EQ(Leading_Number(c.text), c.expected);
+        EXPECT_EQ(leading_number(c.text), c.expected);
     }
 }
 
 TEST(DigitPattern, WritesAtLeastTwoWholeDigitsAndExactlyThreeDecimals) {
     struct Case {
         double value;
-        const char* pattern;
+        DigitPattern pattern;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {0, "00", "00"},
-        {7, "00", "07"},
-        {59, "00", "59"},
-        {123, "00", "123"},
-        {1e6, "00", "1000000"},   // no grouping
-        {-3, "00", "-03"},
-        {6.7, "00", "07"},
-        {-0.0, "00", "00"},
-        {0, "00.000", "00.000"},
-        {2.5, "00.000", "02.500"},
-        {2.0004, "00.000", "02.000"},
-        {59.9994, "00.000", "59.999"},
-        {59.9996, "00.000", "60.000"},
-        {1234.5678, "00.000", "1234.568"},
-        {-1.5, "00.000", "-01.500"},
-        {-0.0, "00.000", "00.000"},
-        {-0.0001, "00.000", "00.000"},  // rounds to zero: no sign
+        {0, DigitPattern::Whole, "00"},
+        {7, DigitPattern::Whole, "07"},
+        {59, DigitPattern::Whole, "59"},
+        {123, DigitPattern::Whole, "123"},
+        {1e6, DigitPattern::Whole, "1000000"},   // no grouping
+        {-3, DigitPattern::Whole, "-03"},
+        {6.7, DigitPattern::Whole, "07"},
+        {-0.0, DigitPattern::Whole, "00"},
+        {0, DigitPattern::Thousandths, "00.000"},
+        {2.5, DigitPattern::Thousandths, "02.500"},
+        {2.0004, DigitPattern::Thousandths, "02.000"},
+        {59.9994, DigitPattern::Thousandths, "59.999"},
+        {59.9996, DigitPattern::Thousandths, "60.000"},
+        {1234.5678, DigitPattern::Thousandths, "1234.568"},
+        {-1.5, DigitPattern::Thousandths, "-01.500"},
+        {-0.0, DigitPattern::Thousandths, "00.000"},
+        {-0.0001, DigitPattern::Thousandths, "00.000"},  // rounds to zero: no sign
         // Just beside a halfway case the nearer neighbour wins.
-        {std::nextafter(2.5, 3.0), "00", "03"},
-        {std::nextafter(2.5, 2.0), "00", "02"},
-        {std::nextafter(2.0625, 3.0), "00.000", "02.063"},
-        {std::nextafter(2.0625, 2.0), "00.000", "02.062"},
-        {123456789012345.678, "00.000", "123456789012345.672"},  // the double's exact value
-        {1e15 + 0.5, "00.000", "1000000000000000.500"},
-        {1e20, "00", "100000000000000000000"},
+        {std::nextafter(2.5, 3.0), DigitPattern::Whole, "03"},
+        {std::nextafter(2.5, 2.0), DigitPattern::Whole, "02"},
+        {std::nextafter(2.0625, 3.0), DigitPattern::Thousandths, "02.063"},
+        {std::nextafter(2.0625, 2.0), DigitPattern::Thousandths, "02.062"},
+        {123456789012345.678, DigitPattern::Thousandths, "123456789012345.672"},  // the double's exact value
+        {1e15 + 0.5, DigitPattern::Thousandths, "1000000000000000.500"},
+        {1e20, DigitPattern::Whole, "100000000000000000000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("value " + std::to_string(c.value) + ", pattern " + c.pattern);
-        EXPECT_EQ(Digit_Pattern(c.value, c.pattern), c.expected);
+        SCOPED_TRACE("value " + std::to_string(c.value) +
+                     (c.pattern == DigitPattern::Whole ? ", whole" : ", thousandths"));
+        EXPECT_EQ(digit_pattern(c.value, c.pattern), c.expected);
     }
 }
 
@@ -141,7 +142,7 @@ TEST(NumberText, RoundsToSignificantDigitsAndDropsTrailingZeros) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("expected " + c.expected);
-        EXPECT_EQ(Number_Text(c.value, c.digits), c.expected);
+        EXPECT_EQ(number_text(c.value, c.digits), c.expected);
     }
 }
 
@@ -173,14 +174,14 @@ private:
 
 std::vector<std::string> conversions() {
     return {
-        Number_Text(Leading_Number("2,5"), 7),
-        Number_Text(Leading_Number("-1.99008335000008"), 15),
-        Number_Text(Leading_Number("5.48243619959976E-05"), 15),
-        Number_Text(1234567.8, 7),
-        Number_Text(12345678, 7),
-        Digit_Pattern(1234567.8915, "00.000"),
-        Digit_Pattern(-2.5, "00.000"),
-        Digit_Pattern(4321, "00"),
+        number_text(leading_number("2,5"), 7),
+        number_text(leading_number("-1.99008335000008"), 15),
+        number_text(leading_number("5.48243619959976E-05"), 15),
+        number_text(1234567.8, 7),
+        number_text(12345678, 7),
+        digit_pattern(1234567.8915, DigitPattern::Thousandths),
+        digit_pattern(-2.5, DigitPattern::Thousandths),
+        digit_pattern(4321, DigitPattern::Whole),
     };
 }
 

@@ -186,8 +186,8 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
     for (const SyncBoxes& map : maps) {
         WorkState state;
         calc_sync(state, map);
-        const double scale = Leading_Number(state.Scale_Text);
-        const double offset = Leading_Number(state.Offset_Text);
+        const double scale = leading_number(state.Scale_Text);
+        const double offset = leading_number(state.Offset_Text);
         for (int i = 0; i < 20'000; ++i) {
             const std::string start = random_timecode();
             const std::string end = random_timecode();

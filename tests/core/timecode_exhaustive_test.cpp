@@ -52,7 +52,7 @@ TEST(ReadTimecode, GivesConvSinglesValueForEveryTextInTheFixedLayout) {
         if (fraction_digits > 0) text += (draw & 4) ? '.' : ',';
         for (unsigned d = 0, digits = draw >> 3; d < fraction_digits; ++d, digits /= 10)
             text += static_cast<char>('0' + digits % 10);
-        const std::optional<float> read = Read_Timecode(text);
+        const std::optional<float> read = read_timecode(text);
         if ((!read || *read != Conv_Single(text)) && ++mismatches <= 5)
             ADD_FAILURE() << text << ": " << (read ? std::to_string(*read) : "not read") << " against "
                           << Conv_Single(text);

@@ -63,7 +63,7 @@ void PrintTo(const TimecodeCase& c, std::ostream* out) { *out << c.name; }
 class ReadTimecode : public ::testing::TestWithParam<TimecodeCase> {};
 
 TEST_P(ReadTimecode, ReadsTheFieldsOfTheFormAndRefusesAnyOtherText) {
-    const std::optional<float> read = Read_Timecode(GetParam().text);
+    const std::optional<float> read = read_timecode(GetParam().text);
     ASSERT_EQ(read.has_value(), GetParam().seconds.has_value()) << '"' << GetParam().text << '"';
     if (read) {
         EXPECT_EQ(*read, *GetParam().seconds);
@@ -131,18 +131,18 @@ TEST(ReadTimecode, GivesConvSinglesValueForEveryMillisecondOfAMinute) {
         for (int ms = 0; ms < 60'000; ++ms) {
             char text[16];
             std::snprintf(text, sizeof text, "%s%02d,%03d", minute, ms / 1000, ms % 1000);
-            ASSERT_EQ(Read_Timecode(text), Conv_Single(text)) << text;
+            ASSERT_EQ(read_timecode(text), Conv_Single(text)) << text;
         }
     }
 }
 
 TEST(InTimecodeRange, HoldsFromZeroToJustBelowHundredHours) {
-    EXPECT_TRUE(In_Timecode_Range(0));
-    EXPECT_TRUE(In_Timecode_Range(-0.0f));
-    EXPECT_TRUE(In_Timecode_Range(360000.0f - 1.0f / 32));
-    EXPECT_FALSE(In_Timecode_Range(-1e-30f));
-    EXPECT_FALSE(In_Timecode_Range(360000));
-    EXPECT_FALSE(In_Timecode_Range(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(in_timecode_range(0));
+    EXPECT_TRUE(in_timecode_range(-0.0f));
+    EXPECT_TRUE(in_timecode_range(360000.0f - 1.0f / 32));
+    EXPECT_FALSE(in_timecode_range(-1e-30f));
+    EXPECT_FALSE(in_timecode_range(360000));
+    EXPECT_FALSE(in_timecode_range(std::numeric_limits<float>::quiet_NaN()));
 }
 
 TEST(ConvHhmmss, WritesTwelveCharactersAndClampsToTheTimecodeRange) {
@@ -227,7 +227,7 @@ void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.name; }
 class SplitTimeFields : public ::testing::TestWithParam<FieldsCase> {};
 
 TEST_P(SplitTimeFields, CutsAtTheFirstArrowAndKeepsWhatFollowsTheEnd) {
-    const auto fields = Split_Time_Fields(GetParam().line);
+    const auto fields = split_time_fields(GetParam().line);
     ASSERT_EQ(fields.has_value(), GetParam().fields.has_value());
     if (fields) {
         const std::vector<std::string> got{std::string(fields->start), std::string(fields->end),
