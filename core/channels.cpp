@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/descriptor.h"
 #include "core/file_error.h"
 #include "core/file_kind.h"
 #include "core/file_names.h"
@@ -26,21 +27,6 @@ std::string_view missing_input_advice(std::string_view name) {
     if (name == kSousTitresSrt) return "Run Build first.";
     return {};
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Opens an input that must be a regular file. A named pipe is opened without
 // waiting for a writer (O_NONBLOCK) and a device not at all when its kind can
@@ -100,6 +86,11 @@ void Channels::open_read(int channel, std::string_view name) {
         }
     });
     open.file = std::move(file);
+}
+
+void Channels::open_text(int channel, std::string bytes) {
+    close(channel);
+    slot(channel).input = std::make_unique<LineInput>(text_source(std::move(bytes)));
 }
 
 void Channels::open_write(int channel, std::string_view name) {

@@ -33,6 +33,9 @@ public:
     // refused without being opened for reading, or touched for writing.
     void open_read(int channel, std::string_view name);
     void open_write(int channel, std::string_view name);
+    // Opens a channel for reading on text held in memory, as if it were a
+    // file of the folder.
+    void open_text(int channel, std::string bytes);
 
     bool at_end(int channel);
     std::string read_line(int channel);

@@ -98,4 +98,13 @@ std::string LineInput::read_line() {
     }
 }
 
+LineInput::Source text_source(std::string bytes, std::size_t most) {
+    return [bytes = std::move(bytes), most, offset = std::size_t{0}](char* buffer, std::size_t capacity) mutable {
+        const std::size_t count = std::min({capacity, most, bytes.size() - offset});
+        std::copy_n(bytes.data() + offset, count, buffer);
+        offset += count;
+        return count;
+    };
+}
+
 }  // namespace cuewright

@@ -18,7 +18,7 @@ public:
     // the stream has ended. May throw to report a read error.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
-    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{64} * 1024;
 
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
@@ -48,5 +48,9 @@ private:
     bool saw_nul_ = false;
     std::size_t lines_read_ = 0;
 };
+
+// A source that hands out `bytes`, at most `most` of them per call, so a
+// reader can be fed in-memory text in blocks of any size.
+LineInput::Source text_source(std::string bytes, std::size_t most = LineInput::kDefaultBlockSize);
 
 }  // namespace cuewright

@@ -81,45 +81,44 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view nam
     if (error) fail(error);
     if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
 
-    dir_ = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_ < 0) fail(errno == ENOENT ? ENOTDIR : errno);
-    if (linked) folder_ = real_path(dir_, folder_);
+    dir_.reset(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir_) fail(errno == ENOENT ? ENOTDIR : errno);
+    if (linked) folder_ = real_path(dir_.get(), folder_);
 
     // An existing target must be a regular file that can be written; opening
     // it this way changes nothing in it.
     struct stat old {};
-    const bool exists = ::fstatat(dir_, leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = ::fstatat(dir_.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) fail(errno);
     if (exists) {
         if (S_ISDIR(old.st_mode)) fail(EISDIR);
         if (!S_ISREG(old.st_mode))
             throw not_a_regular_file("Cannot write", shown_name_, folder_, old.st_mode, kNotAFileAdvice);
-        const int probe = ::openat(dir_, leaf_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0) fail(errno);
-        ::close(probe);
+        const Descriptor probe(::openat(dir_.get(), leaf_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!probe) fail(errno);
     }
 
-    remove_stale_temporaries(dir_);
+    remove_stale_temporaries(dir_.get());
 
     // The new file gets the old one's mode, or what a new file gets.
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
     auto& calls = system_calls();
     if (can_name_unnamed_files()) {
-        fd_ = calls.openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
-        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
+        fd_.reset(calls.openat(dir_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+        if (!fd_ && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
     }
-    if (fd_ >= 0) {
-        hold_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-        if (hold_ < 0 || ::flock(hold_, LOCK_SH) != 0) fail(errno);
+    if (fd_) {
+        hold_.reset(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+        if (!hold_ || ::flock(hold_.get(), LOCK_SH) != 0) fail(errno);
     } else {
         // No unnamed files here: a named one, locked at once so the next
         // command can tell it from one left by a killed command.
-        while (fd_ < 0) {
+        while (!fd_) {
             temporary_ = temporary_name(leaf_);
-            slot_ = register_temporary(dir_, temporary_);
-            fd_ =
-                calls.openat(dir_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-            if (fd_ < 0) {
+            slot_ = register_temporary(dir_.get(), temporary_);
+            fd_.reset(calls.openat(dir_.get(), temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                   mode & 0777));
+            if (!fd_) {
                 const int failed = errno;
                 unregister_temporary(slot_);
                 slot_ = -1;
@@ -127,27 +126,24 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view nam
                 if (failed == EEXIST) continue;
                 fail(failed);
             }
-            hold_ = hold_temporary(dir_, temporary_.c_str());
-            if (hold_ >= 0) break;
+            hold_.reset(hold_temporary(dir_.get(), temporary_.c_str()));
+            if (hold_) break;
             // Removed by another command's clean-up before it was locked.
-            calls.close(fd_);
-            fd_ = -1;
+            calls.close(fd_.release());
             unregister_temporary(slot_);
             slot_ = -1;
             temporary_.clear();
         }
     }
     // The umask may have narrowed the mode the file was created with.
-    if (exists && calls.fchmod(fd_, mode) != 0) fail(errno);
+    if (exists && calls.fchmod(fd_.get(), mode) != 0) fail(errno);
     buffer_.reserve(kBlockSize);
 }
 
 LineOutput::~LineOutput() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlinkat(dir_, temporary_.c_str(), 0);
+    fd_.reset();
+    if (!temporary_.empty()) ::unlinkat(dir_.get(), temporary_.c_str(), 0);
     unregister_temporary(slot_);
-    if (hold_ >= 0) ::close(hold_);
-    if (dir_ >= 0) ::close(dir_);
 }
 
 void LineOutput::write_line(std::string_view text) {
@@ -168,7 +164,7 @@ void LineOutput::put(std::string_view bytes) {
 void LineOutput::write_out(std::string_view bytes) {
     auto& calls = system_calls();
     while (!bytes.empty()) {
-        const ssize_t written = calls.write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = calls.write(fd_.get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
@@ -179,16 +175,16 @@ void LineOutput::finish() {
     auto& calls = system_calls();
     write_out(buffer_);
     buffer_.clear();
-    if (calls.fsync(fd_) != 0) fail(errno);
-    const int closed = calls.close(fd_);
-    fd_ = -1;
+    if (calls.fsync(fd_.get()) != 0) fail(errno);
+    const int closed = calls.close(fd_.release());
     if (closed != 0) fail(errno);
     // An unnamed file gets its temporary name now, to be renamed over the
     // target; it is locked already.
     while (temporary_.empty()) {
         temporary_ = temporary_name(leaf_);
-        slot_ = register_temporary(dir_, temporary_);
-        if (calls.linkat(AT_FDCWD, fd_path(hold_).c_str(), dir_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        slot_ = register_temporary(dir_.get(), temporary_);
+        if (calls.linkat(AT_FDCWD, fd_path(hold_.get()).c_str(), dir_.get(), temporary_.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0)
             break;
         const int failed = errno;
         unregister_temporary(slot_);
@@ -199,7 +195,7 @@ void LineOutput::finish() {
 }
 
 void LineOutput::replace_target() {
-    if (system_calls().renameat(dir_, temporary_.c_str(), dir_, leaf_.c_str()) != 0) fail(errno);
+    if (system_calls().renameat(dir_.get(), temporary_.c_str(), dir_.get(), leaf_.c_str()) != 0) fail(errno);
     temporary_.clear();
     unregister_temporary(slot_);
     slot_ = -1;
@@ -208,7 +204,7 @@ void LineOutput::replace_target() {
 // Once the rename is done the command has done its work, so a folder that
 // cannot be flushed (some file systems cannot) does not make it a failure.
 void LineOutput::sync_folder() {
-    system_calls().fsync(dir_);
+    system_calls().fsync(dir_.get());
 }
 
 void LineOutput::commit() {
@@ -232,13 +228,13 @@ public:
         existed_ = true;
         // Without hard links (some file systems) nothing can be kept aside,
         // and a failed second rename cannot be undone.
-        for (int attempt = 0; attempt < 100 && hold_ < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !hold_; ++attempt) {
             name_ = temporary_name(leaf);
             slot_ = register_temporary(dir, name_);
             const bool linked = system_calls().linkat(dir, leaf.c_str(), dir, name_.c_str(), 0) == 0;
             const int failed = errno;
-            if (linked) hold_ = hold_temporary(dir, name_.c_str());
-            if (hold_ >= 0) break;
+            if (linked) hold_.reset(hold_temporary(dir, name_.c_str()));
+            if (hold_) break;
             if (!linked) name_.clear();
             drop();
             if (!linked && failed != EEXIST) break;
@@ -249,7 +245,7 @@ public:
     KeptAside& operator=(const KeptAside&) = delete;
 
     bool existed() const { return existed_; }
-    bool kept() const { return hold_ >= 0; }
+    bool kept() const { return static_cast<bool>(hold_); }
 
     // Puts the old file back under `leaf`; 0 or an error number.
     int put_back(const std::string& leaf) {
@@ -264,15 +260,14 @@ private:
         name_.clear();
         unregister_temporary(slot_);
         slot_ = -1;
-        if (hold_ >= 0) ::close(hold_);
-        hold_ = -1;
+        hold_.reset();
     }
 
     int dir_;
     bool existed_ = false;
     std::string name_;
     int slot_ = -1;
-    int hold_ = -1;
+    Descriptor hold_;
 };
 
 }  // namespace
@@ -282,7 +277,7 @@ void commit_together(LineOutput& first, LineOutput& second) {
     second.finish();
     {
         SignalsHeld held;
-        KeptAside old(first.dir_, first.leaf_);
+        KeptAside old(first.dir_.get(), first.leaf_);
         first.replace_target();
         try {
             second.replace_target();
@@ -291,7 +286,7 @@ void commit_together(LineOutput& first, LineOutput& second) {
             if (old.kept()) {
                 error = old.put_back(first.leaf_);
             } else if (!old.existed()) {
-                if (::unlinkat(first.dir_, first.leaf_.c_str(), 0) != 0) error = errno;
+                if (::unlinkat(first.dir_.get(), first.leaf_.c_str(), 0) != 0) error = errno;
             } else {
                 error = EPERM;
             }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/descriptor.h"
+
 namespace cuewright {
 
 // Writes lines, each followed by CR LF, to a temporary file beside the target
@@ -55,9 +57,9 @@ private:
     std::filesystem::path folder_;  // where the file is really written
     std::string shown_name_;        // the name messages give
     std::string leaf_;              // the target's name in folder_
-    int dir_ = -1;
-    int fd_ = -1;            // open for writing until the file is finished
-    int hold_ = -1;          // keeps the writer's lock, and an unnamed file, after that
+    Descriptor dir_;
+    Descriptor fd_;          // open for writing until the file is finished
+    Descriptor hold_;        // keeps the writer's lock, and an unnamed file, after that
     std::string temporary_;  // the temporary file's name, once it has one
     int slot_ = -1;          // its entry among the names a signal removes
     std::string buffer_;

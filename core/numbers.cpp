@@ -138,7 +138,8 @@ std::string digit_pattern(double value, DigitPattern pattern) {
     const int decimals = pattern == DigitPattern::Whole ? 0 : 3;
     const std::string digits = fixed_digits(std::fabs(value), decimals);
 
-    const std::size_t whole_digits = decimals == 0 ? digits.size() : digits.size() - decimals - 1;
+    const std::size_t whole_digits =
+        decimals == 0 ? digits.size() : digits.size() - static_cast<std::size_t>(decimals) - 1;
     const std::size_t padding = whole_digits < 2 ? 2 - whole_digits : 0;
     const bool rounds_to_zero =
         std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0' || c == '.'; });

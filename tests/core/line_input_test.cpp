@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,7 @@ namespace {
 
 // Reads every line of `bytes`, fed to the reader in blocks of `block` bytes.
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t block) {
-    std::size_t offset = 0;
-    LineInput input(
-        [&](char* buffer, std::size_t capacity) {
-            const std::size_t got = std::min({capacity, block, bytes.size() - offset});
-            std::memcpy(buffer, bytes.data() + offset, got);
-            offset += got;
-            return got;
-        },
-        block);
+    LineInput input(text_source(bytes, block), block);
     std::vector<std::string> lines;
     while (!input.at_end()) lines.push_back(input.read_line());
     return lines;
@@ -88,13 +79,7 @@ TEST(LineInput, LineLongerThanTheBlock) {
 
 TEST(LineInput, TellsWhetherANulByteWasRead) {
     const auto nul_after = [](const std::string& bytes) {
-        std::size_t offset = 0;
-        LineInput input([&](char* buffer, std::size_t capacity) {
-            const std::size_t got = std::min(capacity, bytes.size() - offset);
-            std::memcpy(buffer, bytes.data() + offset, got);
-            offset += got;
-            return got;
-        });
+        LineInput input(text_source(bytes));
         while (!input.at_end()) input.read_line();
         return input.saw_nul();
     };
@@ -105,14 +90,7 @@ TEST(LineInput, TellsWhetherANulByteWasRead) {
 }
 
 TEST(LineInput, CountsTheLinesRead) {
-    const std::string bytes = "a\r\nb\r\n";
-    std::size_t offset = 0;
-    LineInput input([&](char* buffer, std::size_t capacity) {
-        const std::size_t got = std::min(capacity, bytes.size() - offset);
-        std::memcpy(buffer, bytes.data() + offset, got);
-        offset += got;
-        return got;
-    });
+    LineInput input(text_source("a\r\nb\r\n"));
     input.read_line();
     input.read_line();
     EXPECT_EQ(input.lines_read(), 2u);

@@ -8,19 +8,16 @@ namespace cuewright {
 namespace {
 
 using testing::TempFolder;
-using testing::write_file;
 
-// Channel 1 on "one" and channel 2 on "two" in a fresh folder.
+// Channel 1 on the text `one` and channel 2 on `two`.
 class LineReaderTest : public ::testing::Test {
 protected:
     void open(const std::string& one, const std::string& two = "") {
-        write_file(folder_ / "one", one);
-        write_file(folder_ / "two", two);
-        channels_.open_read(1, "one");
-        channels_.open_read(2, "two");
+        channels_.open_text(1, one);
+        channels_.open_text(2, two);
     }
 
-    TempFolder folder_;
+    TempFolder folder_;  // the channels lock a folder even when they read text
     Channels channels_{folder_.path()};
     WorkState state_;
 };

@@ -191,7 +191,8 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
         for (int i = 0; i < 20'000; ++i) {
             const std::string start = random_timecode();
             const std::string end = random_timecode();
-            state.Cur_Line = start + " --> " + end;
+            state.Cur_Line = start;
+            state.Cur_Line.append(" --> ").append(end);
             ASSERT_TRUE(Sync_Line(state).retimed);
             const auto fixed = [&](const std::string& timecode) {
                 return Conv_hhmmss(static_cast<float>(static_cast<double>(Conv_Single(timecode)) * scale + offset));

@@ -20,7 +20,7 @@ TEST(TimecodeRoundTrip, KeepsEveryMillisecondBelow2To14Seconds) {
     long mismatches = 0;
     for (long ms = 0; ms < kLimit; ++ms) {
         const long fields[] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
-        for (int f = 0; f < 3; ++f) {
+        for (std::size_t f = 0; f < 3; ++f) {
             buffer[3 * f] = static_cast<char>('0' + fields[f] / 10);
             buffer[3 * f + 1] = static_cast<char>('0' + fields[f] % 10);
         }
