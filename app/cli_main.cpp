@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,53 +40,52 @@ constexpr const char* kUsage =
 
 void print_help() {
     std::fputs(kUsage, stdout);
-    std::printf(
-        "\n"
-        "Runs one of Cuewright's commands on the working files of a folder.\n"
-        "\n"
-        "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
-        "           on one line) and subtitle.dat (the time line of each subtitle)\n"
-        "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
-        "           sous-titres.srt\n"
-        "  synchro  re-time sous-titres.srt into %s by the straight line\n"
-        "           through two sync points, each the real time at which a subtitle\n"
-        "           should fall and its time in the file, given in this order:\n"
-        "             REAL_START  real time of the first sync point    (Start Real)\n"
-        "             FILE_START  its time in sous-titres.srt           (Start File)\n"
-        "             REAL_END    real time of the second sync point   (End Real)\n"
-        "             FILE_END    its time in sous-titres.srt           (End File)\n"
-        "           Messages name them by the window's boxes, in brackets. Without\n"
-        "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
-        "           leaves the times as they are.\n"
-        "\n"
-        "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
-        "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
-        "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
-        "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
-        "what follows the end time; a time that falls before 00:00:00,000 or from\n"
-        "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
-        "standard error tells how many.\n"
-        "\n"
-        "  -C DIR   work in DIR instead of the current folder\n"
-        "  -v       print one line of what was done\n"
-        "  --       end of the options: all that follows is the command and its\n"
-        "           texts, even a text that starts with - (a time such as\n"
-        "           -0:00:02 needs no --)\n"
-        "Options may come before or after the command.\n"
-        "\n"
-        "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
-        "error), 2 the command line is wrong.\n"
-        "\n"
-        "Example:\n"
-        "  cuewright-cli -C films/ep1 format\n"
-        "  (translate films/ep1/subtitle.txt line by line)\n"
-        "  cuewright-cli -C films/ep1 build\n"
-        "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
-        "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
-        "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
-        "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
-        "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
-        kTitresDureeSrt);
+    std::printf("\n"
+                "Runs one of Cuewright's commands on the working files of a folder.\n"
+                "\n"
+                "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
+                "           on one line) and subtitle.dat (the time line of each subtitle)\n"
+                "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
+                "           sous-titres.srt\n"
+                "  synchro  re-time sous-titres.srt into %s by the straight line\n"
+                "           through two sync points, each the real time at which a subtitle\n"
+                "           should fall and its time in the file, given in this order:\n"
+                "             REAL_START  real time of the first sync point    (Start Real)\n"
+                "             FILE_START  its time in sous-titres.srt           (Start File)\n"
+                "             REAL_END    real time of the second sync point   (End Real)\n"
+                "             FILE_END    its time in sous-titres.srt           (End File)\n"
+                "           Messages name them by the window's boxes, in brackets. Without\n"
+                "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
+                "           leaves the times as they are.\n"
+                "\n"
+                "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
+                "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
+                "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
+                "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
+                "what follows the end time; a time that falls before 00:00:00,000 or from\n"
+                "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
+                "standard error tells how many.\n"
+                "\n"
+                "  -C DIR   work in DIR instead of the current folder\n"
+                "  -v       print one line of what was done\n"
+                "  --       end of the options: all that follows is the command and its\n"
+                "           texts, even a text that starts with - (a time such as\n"
+                "           -0:00:02 needs no --)\n"
+                "Options may come before or after the command.\n"
+                "\n"
+                "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
+                "error), 2 the command line is wrong.\n"
+                "\n"
+                "Example:\n"
+                "  cuewright-cli -C films/ep1 format\n"
+                "  (translate films/ep1/subtitle.txt line by line)\n"
+                "  cuewright-cli -C films/ep1 build\n"
+                "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
+                "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
+                "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
+                "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
+                "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
+                kTitresDureeSrt);
 }
 
 int usage_error(const std::string& what) {
@@ -186,7 +185,8 @@ int run(const Invocation& call) {
         }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose)
-            std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(), state.Offset_Text.c_str());
+            std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(),
+                        state.Offset_Text.c_str());
     }
     return 0;
 }

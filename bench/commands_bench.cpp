@@ -24,7 +24,8 @@ constexpr int kSubtitles = 100000;
 class Folder {
 public:
     Folder() {
-        path_ = std::filesystem::temp_directory_path() / ("cuewright-bench-" + std::to_string(std::random_device{}()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("cuewright-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directory(path_);
         std::ofstream srt(path_ / kSubtitleSrt, std::ios::binary);
         for (int i = 1; i <= kSubtitles; ++i) {
@@ -33,7 +34,8 @@ public:
             std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", ms / 3600000,
                           ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 2000) / 3600000,
                           (ms + 2000) / 60000 % 60, (ms + 2000) / 1000 % 60, (ms + 2000) % 1000);
-            srt << i << "\r\n" << time << "\r\nThe subtitle number " << i << " says something,\r\n"
+            srt << i << "\r\n"
+                << time << "\r\nThe subtitle number " << i << " says something,\r\n"
                 << "and then a little more.\r\n\r\n";
         }
     }

@@ -59,9 +59,8 @@ BuildResult build_command(WorkState& state, const std::filesystem::path& folder)
 
     if (result.text_lines != result.time_lines) {
         result.warning = std::string(kSubtitleTxt) + " has " +
-                         count_of(result.text_lines, "text line", "text lines") + " but " +
-                         kSubtitleDat + " has " +
-                         count_of(result.time_lines, "time line", "time lines") + "; " +
+                         count_of(result.text_lines, "text line", "text lines") + " but " + kSubtitleDat +
+                         " has " + count_of(result.time_lines, "time line", "time lines") + "; " +
                          count_of(result.entries, "subtitle was written.", "subtitles were written.");
     }
     return result;

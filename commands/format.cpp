@@ -81,18 +81,18 @@ constexpr const char* kWhatASubtitleIs =
 // What the user must know about a run that completed; empty when all is well.
 std::string notice(const FormatResult& result, const std::filesystem::path& folder, bool saw_nul) {
     const std::string where = std::string(kSubtitleSrt) + " in " + folder.string();
-    const std::string left_out =
-        subtitles(result.left_out) + (result.left_out == 1 ? " without text was" : " without text were") +
-        " left out, the first being subtitle " + std::to_string(result.first_left_out) + " of " +
-        kSubtitleSrt;
+    const std::string left_out = subtitles(result.left_out) +
+                                 (result.left_out == 1 ? " without text was" : " without text were") +
+                                 " left out, the first being subtitle " +
+                                 std::to_string(result.first_left_out) + " of " + kSubtitleSrt;
     if (result.subtitles > 0) {
         if (result.left_out == 0) return {};
         return left_out + " in " + folder.string() + ". Give each of them a line of text in " + kSubtitleSrt +
                " and run Format again to keep them.";
     }
-    std::string message = result.left_out == 0 ? "No subtitle was found in " + where + "."
-                                               : "No subtitle with text was found in " + where + ": " +
-                                                     left_out + ".";
+    std::string message = result.left_out == 0
+                              ? "No subtitle was found in " + where + "."
+                              : "No subtitle with text was found in " + where + ": " + left_out + ".";
     message += std::string(" ") + kWhatASubtitleIs;
     if (saw_nul)
         message += " The file holds NUL bytes: it looks like UTF-16 or UTF-32 text without a byte order "

@@ -9,9 +9,9 @@
 namespace cuewright {
 
 struct FormatResult {
-    std::size_t subtitles = 0;           // subtitles written to both outputs
-    std::size_t left_out = 0;            // subtitles without text, left out
-    std::size_t first_left_out = 0;      // the first of those, counted in the input's order
+    std::size_t subtitles = 0;       // subtitles written to both outputs
+    std::size_t left_out = 0;        // subtitles without text, left out
+    std::size_t first_left_out = 0;  // the first of those, counted in the input's order
     // Empty when there is nothing to tell; otherwise a message for the user,
     // shown after the command succeeded: no subtitle found, or subtitles
     // without text left out.

@@ -28,8 +28,7 @@ std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
 
 }  // namespace
 
-SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder,
-                              const SyncTexts& texts) {
+SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts) {
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
@@ -53,10 +52,10 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         const std::size_t line_number = channels.line_number(kInput);
         const SyncOutcome outcome = Sync_Line(state);
         if (!outcome.retimed) {
-            throw Failure({"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt +
-                               " in ",
-                           path_part(folder), ": ", file_bytes_part(state.Cur_Line),
-                           " gives a time out of range. Correct that line, or choose other sync points."});
+            throw Failure(
+                {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",
+                 path_part(folder), ": ", file_bytes_part(state.Cur_Line),
+                 " gives a time out of range. Correct that line, or choose other sync points."});
         }
         channels.write_line(kOutput, state.Cur_Line);
         ++result.retimed_lines;

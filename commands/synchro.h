@@ -23,7 +23,6 @@ struct SynchroResult {
 // sync points; the map is left in state.Scale_Text and state.Offset_Text.
 // Throws Failure; a failed run leaves the output as it was. A missing input
 // is told first, then a sync text that is not a time (Calc_Sync).
-SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder,
-                              const SyncTexts& texts);
+SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts);
 
 }  // namespace cuewright

@@ -8,6 +8,7 @@ inline constexpr const char* kSubtitleSrt = "subtitle.srt";
 inline constexpr const char* kSubtitleTxt = "subtitle.txt";
 inline constexpr const char* kSubtitleDat = "subtitle.dat";
 inline constexpr const char* kSousTitresSrt = "sous-titres.srt";
-inline constexpr const char* kTitresDureeSrt = "titres-dur\xC3\xA9" "e.srt";
+inline constexpr const char* kTitresDureeSrt = "titres-dur\xC3\xA9"
+                                               "e.srt";
 
 }  // namespace cuewright

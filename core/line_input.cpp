@@ -39,8 +39,8 @@ void LineInput::skip_byte_order_mark() {
     started_ = true;
     while (end_ - pos_ < kLongestMark && fill()) {
     }
-    const ByteOrderMark mark = detect_byte_order_mark(
-        std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kLongestMark)));
+    const ByteOrderMark mark =
+        detect_byte_order_mark(std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kLongestMark)));
     pos_ += mark.length;
     if (mark.encoding == Encoding::Bytes || mark.encoding == Encoding::Utf8) return;
 
@@ -99,7 +99,8 @@ std::string LineInput::read_line() {
 }
 
 LineInput::Source text_source(std::string bytes, std::size_t most) {
-    return [bytes = std::move(bytes), most, offset = std::size_t{0}](char* buffer, std::size_t capacity) mutable {
+    return [bytes = std::move(bytes), most, offset = std::size_t{0}](char* buffer,
+                                                                     std::size_t capacity) mutable {
         const std::size_t count = std::min({capacity, most, bytes.size() - offset});
         std::copy_n(bytes.data() + offset, count, buffer);
         offset += count;

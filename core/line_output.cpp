@@ -94,7 +94,8 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view nam
         if (S_ISDIR(old.st_mode)) fail(EISDIR);
         if (!S_ISREG(old.st_mode))
             throw not_a_regular_file("Cannot write", shown_name_, folder_, old.st_mode, kNotAFileAdvice);
-        const Descriptor probe(::openat(dir_.get(), leaf_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const Descriptor probe(
+            ::openat(dir_.get(), leaf_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!probe) fail(errno);
     }
 

@@ -49,10 +49,11 @@ bool Next_Time(WorkState& state, Channels& channels) {
 
 void Test_Time_Line(WorkState& state) {
     const std::string_view line = state.Cur_Line;
-    state.Is_Time = line.find(':') != std::string_view::npos &&
-                    line.find(" --> ") != std::string_view::npos;
+    state.Is_Time = line.find(':') != std::string_view::npos && line.find(" --> ") != std::string_view::npos;
 }
 
-bool is_index_line(std::string_view line) { return is_number_text(line); }
+bool is_index_line(std::string_view line) {
+    return is_number_text(line);
+}
 
 }  // namespace cuewright

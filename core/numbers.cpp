@@ -12,8 +12,12 @@ namespace cuewright {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Far beyond any exponent that a double can show, yet small enough that
 // adding a text length to it cannot overflow.
@@ -125,8 +129,8 @@ namespace {
 std::string fixed_digits(double a, int decimals) {
     // Room for the greatest double written out in full, with three decimals.
     std::array<char, std::numeric_limits<double>::max_exponent10 + 8> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), a,
-                                            std::chars_format::fixed, decimals);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), a, std::chars_format::fixed, decimals);
     assert(error == std::errc());
     return std::string(buffer.data(), end);
 }

@@ -44,7 +44,9 @@ float sync_time(std::string_view text, const char* box) {
 }
 
 // The difference of two times, rounded to a 32-bit float.
-float span(float from, float to) { return static_cast<float>(static_cast<double>(to) - from); }
+float span(float from, float to) {
+    return static_cast<float>(static_cast<double>(to) - from);
+}
 
 // t x scale + offset: the product rounded to a double, the sum to a float.
 float retime(float time, double scale, double offset) {
@@ -82,10 +84,10 @@ void Calc_Sync(WorkState& state, const SyncTexts& texts) {
     if (real_span == 0.0f || (real_span > 0.0f) != (file_span > 0.0f)) {
         const std::string order = file_span > 0.0f ? "before" : "after";
         throw Failure("The two sync points are in a different order in real time than in the "
-                      "file: Start File " + quoted(file_start) + " comes " + order +
-                      " End File " + quoted(file_end) + ", but Start Real " + quoted(real_start) +
-                      " does not come " + order + " End Real " + quoted(real_end) +
-                      ". Type each real time beside the file time it belongs to.");
+                      "file: Start File " +
+                      quoted(file_start) + " comes " + order + " End File " + quoted(file_end) +
+                      ", but Start Real " + quoted(real_start) + " does not come " + order + " End Real " +
+                      quoted(real_end) + ". Type each real time beside the file time it belongs to.");
     }
     const float q = static_cast<float>(static_cast<double>(real_span) / file_span);
     if (!std::isfinite(q))

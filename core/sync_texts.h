@@ -19,6 +19,8 @@ struct SyncTexts {
 inline constexpr const char* kStartSyncTime = "00:00:00,000";
 inline constexpr const char* kEndSyncTime = "01:00:00,000";
 
-inline SyncTexts start_sync_texts() { return {kStartSyncTime, kStartSyncTime, kEndSyncTime, kEndSyncTime}; }
+inline SyncTexts start_sync_texts() {
+    return {kStartSyncTime, kStartSyncTime, kEndSyncTime, kEndSyncTime};
+}
 
 }  // namespace cuewright

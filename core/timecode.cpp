@@ -16,7 +16,9 @@ constexpr float kHundredHours = 100.0f * 3600.0f;
 constexpr std::string_view kArrow = "-->";
 constexpr std::string_view kBlanks = " \t";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -98,8 +100,7 @@ std::string Conv_hhmmss(float seconds) {
 }
 
 TimeParts Split_Times(std::string_view line) {
-    return {std::string(field(line, 0, kTimecodeWidth)),
-            std::string(field(line, 17, kTimecodeWidth))};
+    return {std::string(field(line, 0, kTimecodeWidth)), std::string(field(line, 17, kTimecodeWidth))};
 }
 
 std::optional<TimeLineFields> split_time_fields(std::string_view line) {

@@ -14,8 +14,12 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -61,7 +65,9 @@ void Utf8Transcoder::decode_units(bool at_end) {
     const bool wide = encoding_ == Encoding::Utf32Le || encoding_ == Encoding::Utf32Be;
     const bool little = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf32Le;
     const std::size_t unit_size = wide ? 4 : 2;
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(raw_[i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(raw_[i]));
+    };
 
     std::size_t i = 0;
     for (; i + unit_size <= raw_.size(); i += unit_size) {

@@ -41,9 +41,9 @@ private:
 
     Encoding encoding_;
     Source source_;
-    std::string raw_;        // bytes read, not yet decoded
-    std::string utf8_;       // decoded, not yet handed out
-    std::size_t handed_ = 0; // bytes of utf8_ already handed out
+    std::string raw_;         // bytes read, not yet decoded
+    std::string utf8_;        // decoded, not yet handed out
+    std::size_t handed_ = 0;  // bytes of utf8_ already handed out
     char16_t high_surrogate_ = 0;
     bool exhausted_ = false;
 };

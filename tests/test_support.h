@@ -22,8 +22,7 @@ public:
     explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            auto candidate = base /
-                             ("cuewright-test-" + std::to_string(random()));
+            auto candidate = base / ("cuewright-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(candidate)) {
                 path_ = candidate;
                 return;

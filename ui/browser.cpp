@@ -70,8 +70,9 @@ void Browser::take_start() {
 void Browser::take_end() {
     const int v = controls_.browser_scroll->value();
     const QLabel& start = *controls_.start_index;
-    take(v, shown_index(start) < v, QStringLiteral("End must come after Start (subtitle %1)").arg(start.text()),
-         *controls_.end_button, *controls_.end_index, *controls_.end_file, *controls_.end_real);
+    take(v, shown_index(start) < v,
+         QStringLiteral("End must come after Start (subtitle %1)").arg(start.text()), *controls_.end_button,
+         *controls_.end_index, *controls_.end_file, *controls_.end_real);
 }
 
 // Subtitle v becomes a sync point: its number beside the row, its start
@@ -81,8 +82,8 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
                    QLineEdit& file_box, QLineEdit& real_box) {
     if (!has_entry(v) || !in_order) {
         feedback_.beep();
-        feedback_.explain(&button,
-                          has_entry(v) ? out_of_order : QStringLiteral("No subtitle to choose: run Format first"));
+        feedback_.explain(&button, has_entry(v) ? out_of_order
+                                                : QStringLiteral("No subtitle to choose: run Format first"));
         return;
     }
     const QString start = start_timecode(v);

@@ -9,8 +9,7 @@ namespace cuewright {
 
 namespace {
 
-void show_message(QWidget* window, QMessageBox::Icon icon, const QString& title,
-                  const QString& message) {
+void show_message(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& message) {
     QMessageBox box(icon, title, message, QMessageBox::Ok, window);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
@@ -35,13 +34,11 @@ void DesktopFeedback::explain(QWidget* control, const QString& why) {
     QToolTip::showText(control->mapToGlobal(QPoint(control->width() / 2, y)), why, control);
 }
 
-void DesktopFeedback::command_failed(QWidget* window, const QString& command,
-                                     const QString& message) {
+void DesktopFeedback::command_failed(QWidget* window, const QString& command, const QString& message) {
     show_message(window, QMessageBox::Warning, QStringLiteral("%1 failed").arg(command), message);
 }
 
-void DesktopFeedback::command_warned(QWidget* window, const QString& command,
-                                     const QString& message) {
+void DesktopFeedback::command_warned(QWidget* window, const QString& command, const QString& message) {
     show_message(window, QMessageBox::Information, QStringLiteral("%1 done, with a warning").arg(command),
                  message);
 }

@@ -22,7 +22,8 @@ bool is_scroll_bar(QStyle::ComplexControl control, const QStyleOptionComplex* op
 
 void FixedThumbStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                          QPainter* painter, const QWidget* widget) const {
-    if (!is_scroll_bar(control, option)) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (!is_scroll_bar(control, option))
+        return QProxyStyle::drawComplexControl(control, option, painter, widget);
     const QStyleOptionSlider slider = without_page(option);
     QProxyStyle::drawComplexControl(control, &slider, painter, widget);
     if (option->state & State_HasFocus) {
@@ -44,9 +45,11 @@ QRect FixedThumbStyle::subControlRect(ComplexControl control, const QStyleOption
     return QProxyStyle::subControlRect(control, &slider, part, widget);
 }
 
-QStyle::SubControl FixedThumbStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+QStyle::SubControl FixedThumbStyle::hitTestComplexControl(ComplexControl control,
+                                                          const QStyleOptionComplex* option,
                                                           const QPoint& point, const QWidget* widget) const {
-    if (!is_scroll_bar(control, option)) return QProxyStyle::hitTestComplexControl(control, option, point, widget);
+    if (!is_scroll_bar(control, option))
+        return QProxyStyle::hitTestComplexControl(control, option, point, widget);
     const QStyleOptionSlider slider = without_page(option);
     return QProxyStyle::hitTestComplexControl(control, &slider, point, widget);
 }

@@ -92,8 +92,7 @@ void MainWindow::synchro_clicked() {
     // The boxes as they stand: the re-timing checks them and names the box.
     const SyncTexts texts{controls_.start_real->text().toStdString(),
                           controls_.start_file->text().toStdString(),
-                          controls_.end_real->text().toStdString(),
-                          controls_.end_file->text().toStdString()};
+                          controls_.end_real->text().toStdString(), controls_.end_file->text().toStdString()};
     SynchroResult result;
     if (run_command(controls_.synchro_go, QStringLiteral("Synchro"),
                     [&](const auto& folder) { result = synchro_command(state_, folder, texts); }) &&

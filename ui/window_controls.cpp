@@ -77,7 +77,8 @@ WindowControls create_controls(QWidget& window) {
     c.start_file = box(window, QStringLiteral("Start_File"), kStartSyncTime, {208, 80, 73, 19});
     c.end_real = box(window, QStringLiteral("End_Real"), kEndSyncTime, {40, 112, 73, 19});
     c.end_file = box(window, QStringLiteral("End_File"), kEndSyncTime, {208, 112, 73, 19});
-    c.browsed_text = label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
+    c.browsed_text =
+        label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
     c.browsed_text->setWordWrap(true);
 
     c.browser_scroll = place<QScrollBar>(window, QStringLiteral("Scroll"), {8, 64, 17, 113});
@@ -95,8 +96,10 @@ WindowControls create_controls(QWidget& window) {
 
     c.start_button = button(window, QStringLiteral("Command1"), "Start", {128, 80, 33, 17});
     c.end_button = button(window, QStringLiteral("Command2"), "End", {128, 112, 33, 17});
-    c.start_index = label(window, QStringLiteral("Label4"), "", {168, 83, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
-    c.end_index = label(window, QStringLiteral("Label5"), "", {168, 112, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    c.start_index =
+        label(window, QStringLiteral("Label4"), "", {168, 83, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    c.end_index =
+        label(window, QStringLiteral("Label5"), "", {168, 112, 33, 17}, Qt::AlignRight | Qt::AlignVCenter);
 
     c.format_go->setFocus();
     return c;

@@ -26,12 +26,12 @@ struct WindowControls {
     QLineEdit* start_file;
     QLineEdit* end_real;
     QLineEdit* end_file;
-    QLabel* browsed_text;         // subtxt
-    QScrollBar* browser_scroll;   // Scroll
-    QPushButton* start_button;    // Command1
-    QPushButton* end_button;      // Command2
-    QLabel* start_index;          // Label4
-    QLabel* end_index;            // Label5
+    QLabel* browsed_text;        // subtxt
+    QScrollBar* browser_scroll;  // Scroll
+    QPushButton* start_button;   // Command1
+    QPushButton* end_button;     // Command2
+    QLabel* start_index;         // Label4
+    QLabel* end_index;           // Label5
 };
 
 // Gives `window` its fixed size and font and lays out the nineteen controls

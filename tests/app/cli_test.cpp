@@ -24,9 +24,9 @@ struct Run {
 // folder `cwd`, after the shell command `before` when one is given.
 Run cli(const std::filesystem::path& cwd, const std::string& arguments, const std::string& before = "") {
     TempFolder capture;
-    const std::string command = "cd '" + cwd.string() + "' && " + (before.empty() ? "" : before + " && ") + "'" +
-                                CUEWRIGHT_CLI "' " + arguments + " >'" + (capture / "out").string() + "' 2>'" +
-                                (capture / "err").string() + "' </dev/null";
+    const std::string command = "cd '" + cwd.string() + "' && " + (before.empty() ? "" : before + " && ") +
+                                "'" + CUEWRIGHT_CLI "' " + arguments + " >'" + (capture / "out").string() +
+                                "' 2>'" + (capture / "err").string() + "' </dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(capture / "out"), read_file(capture / "err")};
 }
@@ -64,9 +64,10 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
     const auto run = cli(folder.path(), "-v format");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
-    EXPECT_EQ(run.err, "1 subtitle without text was left out, the first being subtitle 3 of subtitle.srt in " +
-                           folder.path().string() +
-                           ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
+    EXPECT_EQ(run.err,
+              "1 subtitle without text was left out, the first being subtitle 3 of subtitle.srt in " +
+                  folder.path().string() +
+                  ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
 
 TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
@@ -84,7 +85,8 @@ TEST(Cli, BuildsCountWarningGoesToStandardErrorWithSuccess) {
     write_file(folder / "subtitle.dat", "00:00:01,000 --> 00:00:02,000\r\n");
     const auto run = cli(folder.path(), "build");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "subtitle.txt has 2 text lines but subtitle.dat has 1 time line; 1 subtitle was written.\n");
+    EXPECT_EQ(run.err,
+              "subtitle.txt has 2 text lines but subtitle.dat has 1 time line; 1 subtitle was written.\n");
 }
 
 TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
@@ -93,18 +95,24 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
     const auto plain = cli(folder.path(), "-v synchro");
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, "synchro: scale 1, offset 0\n");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
 
     const auto mapped = cli(folder.path(), "-v synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000");
     EXPECT_EQ(mapped.status, 0);
     EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
     // Blanks around a time do not count; hours and fields may be short.
     const auto padded = cli(folder.path(), "synchro ' 00:00:10,000' '0:00:12\t' 1:00:00 01:00:05.0");
     EXPECT_EQ(padded.status, 0);
     EXPECT_EQ(padded.err, "");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
 
     const auto equal = cli(folder.path(), "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000");
     EXPECT_EQ(equal.status, 1);
@@ -117,9 +125,10 @@ TEST(Cli, SynchroRefusesATextThatIsNotATimeAndWritesNothing) {
     const auto run = cli(folder.path(), "synchro 00:00:10,000 00:00:12,000 8.3 01:00:05,000");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up "
-              "to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
+    EXPECT_EQ(
+        run.err,
+        "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up "
+        "to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
     EXPECT_EQ(testing::list_folder(folder.path()), "sous-titres.srt\n");
 }
 
@@ -129,10 +138,14 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
     const auto run = cli(folder.path(), "-v synchro 0:00:00 0:00:10 1:00:00 1:00:10");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "synchro: scale 1, offset -10\n");
-    EXPECT_EQ(run.err, "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
-                       "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
-                       "should show, check the four sync times.\n");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
+    EXPECT_EQ(
+        run.err,
+        "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
+        "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
+        "should show, check the four sync times.\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
 }
 
 // The help names the four times in their order, says what a time is, and
@@ -142,8 +155,8 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
     const auto help = cli(folder.path(), "--help").out;
     EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
     std::size_t at = 0;
-    for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END", "(End Real)",
-                             "FILE_END", "(End File)"}) {
+    for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END",
+                             "(End Real)", "FILE_END", "(End File)"}) {
         at = help.find(name, at);
         EXPECT_NE(at, std::string::npos) << name;
     }
@@ -151,20 +164,22 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
 
     const std::string example = "synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000";
     ASSERT_NE(help.find(example), std::string::npos);
-    ASSERT_NE(help.find("scale 0.9991651, offset\n  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" "
-                        "becomes\n  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\""),
+    ASSERT_NE(help.find(
+                  "scale 0.9991651, offset\n  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" "
+                  "becomes\n  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\""),
               std::string::npos);
     write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
     const auto run = cli(folder.path(), "-v " + example);
     EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"),
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
               "1\r\n00:09:57,509 --> 00:10:00,007 X1:100 X2:600\r\nText\r\n");
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e",
-                                  "-C", "-C ''", "--bogus format", "format -C"}) {
+    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c",
+                                  "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("usage: cuewright-cli"), std::string::npos) << arguments;
@@ -177,8 +192,8 @@ TEST(Cli, HelpAndVersion) {
     TempFolder folder;
     const auto help = cli(folder.path(), "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt", "subtitle.dat",
-                             "sous-titres.srt", "titres-dur\u00e9e.srt", "Example"})
+    for (const char* word : {"format", "build", "synchro", "-C DIR", "subtitle.srt", "subtitle.txt",
+                             "subtitle.dat", "sous-titres.srt", "titres-dur\u00e9e.srt", "Example"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const auto version = cli(folder.path(), "--version");
     EXPECT_EQ(version.status, 0);
@@ -196,7 +211,9 @@ struct CommandLine {
 };
 
 // Printed by its name and command line when a case fails.
-void PrintTo(const CommandLine& c, std::ostream* out) { *out << c.name << ": cuewright-cli " << c.arguments; }
+void PrintTo(const CommandLine& c, std::ostream* out) {
+    *out << c.name << ": cuewright-cli " << c.arguments;
+}
 
 std::string with_folder(std::string text, const std::filesystem::path& folder) {
     for (auto at = text.find("{folder}"); at != std::string::npos; at = text.find("{folder}"))
@@ -227,8 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"OptionBeforeTheCommand", "-v format", 0, ""},
         CommandLine{"OptionAfterTheCommand", "format -v", 0, ""},
         CommandLine{"OptionAfterTheSyncTexts", "synchro " + kStartTexts + " -v", 0, ""},
-        CommandLine{"DashCAfterTheCommand", "build -C empty", 1,
-                    "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
+        CommandLine{
+            "DashCAfterTheCommand", "build -C empty", 1,
+            "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
         CommandLine{"DoubleDashBeforeTheCommand", "-v -- format", 0, ""},
         CommandLine{"DoubleDashMakesAnOptionAnArgument", "format -- -v", 2,
                     "cuewright-cli: format takes no arguments"},
@@ -238,12 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "with up to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5."},
         CommandLine{"TimeBeforeTheStartIsNoOption", "synchro -0:00:01 -0:00:02 1:00:01 1:00:00 -v", 0, ""},
         CommandLine{"SyncTextStartingWithDashBeforeDoubleDash",
-                    "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2, "cuewright-cli: unknown option -x"},
+                    "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2,
+                    "cuewright-cli: unknown option -x"},
         CommandLine{"HelpAfterTheCommand", "synchro --help", 0, ""},
         CommandLine{"HelpAfterDoubleDashIsNoOption", "-- --help", 2, "cuewright-cli: unknown command --help"},
         CommandLine{"VersionAfterTheCommand", "build --version", 0, ""},
         CommandLine{"NoCommandAfterTheOptions", "-v", 2, "cuewright-cli: no command given"},
-        CommandLine{"UnknownOptionAfterTheCommand", "format --bogus", 2, "cuewright-cli: unknown option --bogus"},
+        CommandLine{"UnknownOptionAfterTheCommand", "format --bogus", 2,
+                    "cuewright-cli: unknown option --bogus"},
         CommandLine{"DashCWithoutValue", "format -C", 2, "cuewright-cli: -C needs a folder"},
         CommandLine{"DashCWithEmptyValue", "-C '' format", 2, "cuewright-cli: -C needs a folder"},
         CommandLine{"MissingFolder", "-C '{folder}/no-such-folder' format", 1,
@@ -252,9 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"FileGivenAsFolder", "-C some-file format", 1,
                     "cuewright-cli: Cannot open subtitle.srt in {folder}/some-file: that is a file, not a "
                     "folder. Name the folder that holds the working files."},
-        CommandLine{"MissingFileInAFolderThatExists", "-C empty format", 1,
-                    "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
-                    "to work on in that folder under this name."},
+        CommandLine{
+            "MissingFileInAFolderThatExists", "-C empty format", 1,
+            "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
+            "to work on in that folder under this name."},
         CommandLine{"SynchroFailure", "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000", 1,
                     "cuewright-cli: The two sync points have the same file time (00:00:05,000); choose two "
                     "different subtitles."}),
@@ -274,9 +295,10 @@ TEST(Cli, ADeletedWorkingFolderIsNamedAsSuch) {
     std::filesystem::create_directory(folder / "gone");
     const auto run = cli(folder / "gone", "format", "rmdir '" + (folder / "gone").string() + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
-              "folder that exists.\n");
+    EXPECT_EQ(
+        run.err,
+        "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
+        "folder that exists.\n");
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ struct Case {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BuildCase : public ::testing::TestWithParam<Case> {};
 
@@ -59,26 +61,33 @@ TEST_P(BuildCase, PairsLinesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairing, BuildCase,
-    ::testing::Values(
-        Case{"EmptyTextsGiveAnEmptyFile", "", kTwoTimes, ""},
-        Case{"BlankAndCommentTextLinesSkippedAndTrimmed", crlf({"", "; note", "  a  ", "   ", "b"}), kTwoTimes,
-             crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "b"})},
-        Case{"TrailingBlankTextLinesMakeNoEntry", crlf({"a", "", "; end", ""}), kTwoTimes,
-             crlf({"1", "00:00:01,000 --> 00:00:02,500", "a"})},
-        Case{"TimeLinesAreCopiedUntrimmed", crlf({"a", "b", "c"}),
-             crlf({"", "   ", ";skipped", " ;kept", "  00:00:01,000 --> 00:00:02,000 X1:4  "}),
-             crlf({"1", "   ", "a", "", "2", " ;kept", "b", "", "3", "  00:00:01,000 --> 00:00:02,000 X1:4  ", "c"})},
-        Case{"TextsThatLookLikeNumbersOrTimesAreText", crlf({"12", "00:00:09,000 --> 00:00:10,000"}), kTwoTimes,
-             crlf({"1", "00:00:01,000 --> 00:00:02,500", "12", "", "2", "00:00:03,000 --> 00:00:04,000",
-                   "00:00:09,000 --> 00:00:10,000"})},
-        Case{"LastLineWithoutTerminator", "a\r\nb", kTwoTimes,
-             crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "b"})}),
+    ::testing::Values(Case{"EmptyTextsGiveAnEmptyFile", "", kTwoTimes, ""},
+                      Case{"BlankAndCommentTextLinesSkippedAndTrimmed",
+                           crlf({"", "; note", "  a  ", "   ", "b"}), kTwoTimes,
+                           crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2",
+                                 "00:00:03,000 --> 00:00:04,000", "b"})},
+                      Case{"TrailingBlankTextLinesMakeNoEntry", crlf({"a", "", "; end", ""}), kTwoTimes,
+                           crlf({"1", "00:00:01,000 --> 00:00:02,500", "a"})},
+                      Case{"TimeLinesAreCopiedUntrimmed", crlf({"a", "b", "c"}),
+                           crlf({"", "   ", ";skipped", " ;kept", "  00:00:01,000 --> 00:00:02,000 X1:4  "}),
+                           crlf({"1", "   ", "a", "", "2", " ;kept", "b", "", "3",
+                                 "  00:00:01,000 --> 00:00:02,000 X1:4  ", "c"})},
+                      Case{"TextsThatLookLikeNumbersOrTimesAreText",
+                           crlf({"12", "00:00:09,000 --> 00:00:10,000"}), kTwoTimes,
+                           crlf({"1", "00:00:01,000 --> 00:00:02,500", "12", "", "2",
+                                 "00:00:03,000 --> 00:00:04,000", "00:00:09,000 --> 00:00:10,000"})},
+                      Case{"LastLineWithoutTerminator", "a\r\nb", kTwoTimes,
+                           crlf({"1", "00:00:01,000 --> 00:00:02,500", "a", "", "2",
+                                 "00:00:03,000 --> 00:00:04,000", "b"})}),
     testing::CaseName());
 
 // An editor may save the translated texts as UTF-16; they build as UTF-8.
 TEST(Build, ReadsTextsSavedAsUtf16) {
     TempFolder folder;
-    const std::string utf16le("\xFF\xFE" "\xE9\0t\0\xE9\0\r\0\n\0" "b\0", 14);
+    const std::string utf16le("\xFF\xFE"
+                              "\xE9\0t\0\xE9\0\r\0\n\0"
+                              "b\0",
+                              14);
     const auto built = run_build(folder, utf16le, kTwoTimes);
     EXPECT_EQ(built.srt, crlf({"1", "00:00:01,000 --> 00:00:02,500", "\xC3\xA9t\xC3\xA9", "", "2",
                                "00:00:03,000 --> 00:00:04,000", "b"}));
@@ -133,7 +142,8 @@ TEST(Build, AMissingInputLeavesTheOldOutputAsItWas) {
             FAIL() << "expected a failure";
         } catch (const Failure& failure) {
             EXPECT_EQ(std::string(failure.what()), "Cannot open " + std::string(missing) + " in " +
-                                                       folder.path().string() + ": no such file. Run Format first.");
+                                                       folder.path().string() +
+                                                       ": no such file. Run Format first.");
         }
         EXPECT_EQ(read_file(folder / "sous-titres.srt"), "earlier work\r\n");
         EXPECT_EQ(list_folder(folder.path()).find(".tmp"), std::string::npos);

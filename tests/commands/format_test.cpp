@@ -27,9 +27,9 @@ Outputs run_format(WorkState& state, const TempFolder& folder, const std::string
     return {read_file(folder / "subtitle.txt"), read_file(folder / "subtitle.dat")};
 }
 
-const std::string kThree = crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "",
-                                 "2", "00:00:03,000 --> 00:00:04,000", "Two,", "on two lines.", "",
-                                 "3", "00:00:05,000 --> 00:00:06,500", "Three.", ""});
+const std::string kThree =
+    crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2", "00:00:03,000 --> 00:00:04,000", "Two,",
+          "on two lines.", "", "3", "00:00:05,000 --> 00:00:06,500", "Three.", ""});
 const std::string kThreeTexts = crlf({"One.", "Two, on two lines.", "Three."});
 const std::string kThreeTimes =
     crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000", "00:00:05,000 --> 00:00:06,500"});
@@ -41,15 +41,19 @@ std::string encode(const Text& text, bool big_endian) {
     std::string bytes;
     for (const auto unit : text)
         for (std::size_t k = 0; k < width; ++k)
-            bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> (8 * (big_endian ? width - 1 - k : k))) & 0xFF);
+            bytes += static_cast<char>(
+                (static_cast<std::uint32_t>(unit) >> (8 * (big_endian ? width - 1 - k : k))) & 0xFF);
     return bytes;
 }
-std::string utf16(const std::u16string& text, bool big_endian) { return encode(text, big_endian); }
-std::string utf32(const std::u32string& text, bool big_endian) { return encode(text, big_endian); }
+std::string utf16(const std::u16string& text, bool big_endian) {
+    return encode(text, big_endian);
+}
+std::string utf32(const std::u32string& text, bool big_endian) {
+    return encode(text, big_endian);
+}
 
-const std::string kWhatASubtitleIs =
-    "A subtitle is a number on a line of its own, then a time line such as "
-    "\"00:00:01,000 --> 00:00:04,000\", then one or more lines of text.";
+const std::string kWhatASubtitleIs = "A subtitle is a number on a line of its own, then a time line such as "
+                                     "\"00:00:01,000 --> 00:00:04,000\", then one or more lines of text.";
 const std::string kNoSubtitle = "No subtitle was found in subtitle.srt in {folder}. " + kWhatASubtitleIs;
 const std::string kNulHint =
     " The file holds NUL bytes: it looks like UTF-16 or UTF-32 text without a byte order mark. Save it as "
@@ -58,14 +62,18 @@ const std::string kNulHint =
 // The notice with the test's folder in place of "{folder}".
 std::string in_folder(std::string text, const TempFolder& folder) {
     const std::string mark = "{folder}";
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), folder.path().string());
+    if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), folder.path().string());
     return text;
 }
 
 struct Case {
     Case(const char* case_name, std::string srt_bytes, std::string txt_bytes, std::string dat_bytes,
          std::string notice = "")
-        : name(case_name), srt(std::move(srt_bytes)), txt(std::move(txt_bytes)), dat(std::move(dat_bytes)),
+        : name(case_name),
+          srt(std::move(srt_bytes)),
+          txt(std::move(txt_bytes)),
+          dat(std::move(dat_bytes)),
           warning(std::move(notice)) {}
     const char* name;
     std::string srt;
@@ -75,7 +83,9 @@ struct Case {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FormatCase : public ::testing::TestWithParam<Case> {};
 
@@ -99,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WellFormedEndingInABlankLine", kThree, kThreeTexts, kThreeTimes},
         Case{"WellFormedEndingOnItsLastText", kThree.substr(0, kThree.size() - 2), kThreeTexts, kThreeTimes},
         Case{"LineFeedsAlone",
-             "1\n00:00:01,000 --> 00:00:02,000\nOne.\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo,\non two lines.\n\n"
+             "1\n00:00:01,000 --> 00:00:02,000\nOne.\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo,\non two "
+             "lines.\n\n"
              "3\n00:00:05,000 --> 00:00:06,500\nThree.\n",
              kThreeTexts, kThreeTimes},
         Case{"CarriageReturnsAlone",
-             "1\r00:00:01,000 --> 00:00:02,000\rOne.\r\r2\r00:00:03,000 --> 00:00:04,000\rTwo,\ron two lines.\r\r"
+             "1\r00:00:01,000 --> 00:00:02,000\rOne.\r\r2\r00:00:03,000 --> 00:00:04,000\rTwo,\ron two "
+             "lines.\r\r"
              "3\r00:00:05,000 --> 00:00:06,500\rThree.\r",
              kThreeTexts, kThreeTimes},
         Case{"ByteOrderMarkSkipped", "\xEF\xBB\xBF" + kThree, kThreeTexts, kThreeTimes},
@@ -117,43 +129,50 @@ INSTANTIATE_TEST_SUITE_P(
              crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000",
                    "00:00:05,000 --> 00:00:06,000"})},
         Case{"ANumberRightAfterTheTimeLineIsText",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "1984", "", "2", "00:00:03,000 --> 00:00:04,000", "x"}),
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "1984", "", "2", "00:00:03,000 --> 00:00:04,000",
+                   "x"}),
              crlf({"1984", "x"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"ANumberAmongTheTextStaysText",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "In", "1984", "", "2", "00:00:03,000 --> 00:00:04,000",
-                   "later"}),
-             crlf({"In 1984", "later"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "In", "1984", "", "2",
+                   "00:00:03,000 --> 00:00:04,000", "later"}),
+             crlf({"In 1984", "later"}),
+             crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"NumbersAsTextInTheFirstAMiddleAndTheLastSubtitle",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "Paris", "2012", "", "2", "00:00:03,000 --> 00:00:04,000",
-                   "Chapter", "1.5", "", "3", "00:00:05,000 --> 00:00:06,000", "The end", "-3", "Fin", ""}),
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "Paris", "2012", "", "2",
+                   "00:00:03,000 --> 00:00:04,000", "Chapter", "1.5", "", "3",
+                   "00:00:05,000 --> 00:00:06,000", "The end", "-3", "Fin", ""}),
              crlf({"Paris 2012", "Chapter 1.5", "The end -3 Fin"}),
              crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000",
                    "00:00:05,000 --> 00:00:06,000"})},
         Case{"ALastSubtitleWhoseTextIsANumber",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", "00:00:03,000 --> 00:00:04,000", "1984"}),
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", "00:00:03,000 --> 00:00:04,000",
+                   "1984"}),
              crlf({"a", "1984"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"AnIndexLineBeforeAnotherIndexLineIsText",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "5", "6", "00:00:03,000 --> 00:00:04,000", "b"}),
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "5", "6", "00:00:03,000 --> 00:00:04,000",
+                   "b"}),
              crlf({"a 5", "b"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
         Case{"TimeLinesTrimmedAndKeptWhole",
              crlf({"1", "   00:00:01,000 --> 00:00:02,000 X1:40 X2:600  ", "a"}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000 X1:40 X2:600"})},
         Case{"AnIndexLineWithoutTimeLineIsText",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "7", "kept", "still a"}), crlf({"a 7 kept still a"}),
-             crlf({"00:00:01,000 --> 00:00:02,000"})},
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "7", "kept", "still a"}),
+             crlf({"a 7 kept still a"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
         Case{"LinesBeforeTheFirstSubtitleBelongToNothing",
              crlf({"Title", "by someone", "1", "00:00:01,000 --> 00:00:02,000", "a"}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000"})},
         Case{"InputEndingOnAnIndexLineKeepsThePendingText",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"SubtitlesWithoutTextLeftOutAtTheStartTheMiddleAndTheEnd",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000", "b", "",
-                   "3", "00:00:05,000 --> 00:00:06,000", "; no text", "4", "00:00:07,000 --> 00:00:08,000", "d",
-                   "5", "00:00:09,000 --> 00:00:10,000", ""}),
-             crlf({"b", "d"}), crlf({"00:00:03,000 --> 00:00:04,000", "00:00:07,000 --> 00:00:08,000"}),
-             "3 subtitles without text were left out, the first being subtitle 1 of subtitle.srt in {folder}. "
-             "Give each of them a line of text in subtitle.srt and run Format again to keep them."},
+        Case{
+            "SubtitlesWithoutTextLeftOutAtTheStartTheMiddleAndTheEnd",
+            crlf(
+                {"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000", "b", "", "3",
+                 "00:00:05,000 --> 00:00:06,000", "; no text", "4", "00:00:07,000 --> 00:00:08,000", "d", "5",
+                 "00:00:09,000 --> 00:00:10,000", ""}),
+            crlf({"b", "d"}), crlf({"00:00:03,000 --> 00:00:04,000", "00:00:07,000 --> 00:00:08,000"}),
+            "3 subtitles without text were left out, the first being subtitle 1 of subtitle.srt in {folder}. "
+            "Give each of them a line of text in subtitle.srt and run Format again to keep them."},
         Case{"InputEndingOnATimeLineLeavesThatSubtitleOut",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "2", "00:00:03,000 --> 00:00:04,000", ";c"}),
              crlf({"a"}), crlf({"00:00:01,000 --> 00:00:02,000"}),
@@ -170,16 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Empty", "", "", "", kNoSubtitle},
         Case{"OnlySubtitlesWithoutText",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000"}), "", "",
-             "No subtitle with text was found in subtitle.srt in {folder}: 2 subtitles without text were left out, "
-             "the first being subtitle 1 of subtitle.srt. " + std::string(kWhatASubtitleIs)},
+             "No subtitle with text was found in subtitle.srt in {folder}: 2 subtitles without text were "
+             "left out, "
+             "the first being subtitle 1 of subtitle.srt. " +
+                 std::string(kWhatASubtitleIs)},
         Case{"Utf16WithoutAMarkHasNulBytes", utf16(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n", false),
              "", "", kNoSubtitle + kNulHint},
         Case{"Utf16LittleEndian",
              utf16(u"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\u00E9 \U0001F600\r\n", false),
              crlf({"Caf\xC3\xA9 \xF0\x9F\x98\x80"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
         Case{"Utf16BigEndianWithABadUnit",
-             utf16(u"\uFEFF1\n00:00:01,000 --> 00:00:02,000\na\xD800" u"b\n", true),
-             crlf({"a\xEF\xBF\xBD" "b"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
+             utf16(u"\uFEFF1\n00:00:01,000 --> 00:00:02,000\na\xD800"
+                   u"b\n",
+                   true),
+             crlf({"a\xEF\xBF\xBD"
+                   "b"}),
+             crlf({"00:00:01,000 --> 00:00:02,000"})},
         Case{"Utf32LittleEndian",
              utf32(U"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\n\U0001F600 \u20AC\r\n", false),
              crlf({"\xF0\x9F\x98\x80 \xE2\x82\xAC"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
@@ -191,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     TempFolder folder;
     WorkState state;
-    const std::string srt = crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a b", "2", "0:1 --> 2", "c"});
+    const std::string srt =
+        crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a b", "2", "0:1 --> 2", "c"});
     write_file(folder / "subtitle.srt", srt);
     EXPECT_EQ(format_command(state, folder.path()).subtitles, 2u);
     EXPECT_EQ(state.Time_Table,
@@ -204,8 +230,9 @@ TEST(Format, EveryRunStartsCleanWithoutAReset) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
-    const auto second = run_format(
-        state, folder, crlf({"1", "00:00:09,000 --> 00:00:10,000", "Other", "", "2", "00:00:11,000 --> 00:00:12,000"}));
+    const auto second = run_format(state, folder,
+                                   crlf({"1", "00:00:09,000 --> 00:00:10,000", "Other", "", "2",
+                                         "00:00:11,000 --> 00:00:12,000"}));
     EXPECT_EQ(second.txt, crlf({"Other"}));
     EXPECT_EQ(second.dat, crlf({"00:00:09,000 --> 00:00:10,000"}));
     EXPECT_EQ(state.Text_Table, std::vector<std::string>{"Other"});
@@ -255,9 +282,8 @@ TEST(Format, AMissingInputFailsAndTouchesNothing) {
         format_command(state, folder.path());
         FAIL() << "expected a failure";
     } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()).rfind("Cannot open subtitle.srt in " + folder.path().string() +
-                                                        ": no such file.",
-                                                    0),
+        EXPECT_EQ(std::string(failure.what())
+                      .rfind("Cannot open subtitle.srt in " + folder.path().string() + ": no such file.", 0),
                   0u)
             << failure.what();
     }

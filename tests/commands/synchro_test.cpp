@@ -37,10 +37,11 @@ TEST(Synchro, RetimesEveryEntryOfABuiltFile) {
     const std::string input = crlf({"1", "00:00:01,000 --> 00:00:02,500", "First line.", "", "2",
                                     "00:00:03,000 --> 00:00:04,000", "Second line."});
     EXPECT_EQ(run_synchro(folder, input, kShift),
-              crlf({"1", "00:00:03,500 --> 00:00:05,000", "First line.", "", "2", "00:00:05,500 --> 00:00:06,500",
-                    "Second line."}));
+              crlf({"1", "00:00:03,500 --> 00:00:05,000", "First line.", "", "2",
+                    "00:00:05,500 --> 00:00:06,500", "Second line."}));
     EXPECT_EQ(run_synchro(folder, input, kIdentity), input);
-    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\ntitres-dur\xC3\xA9" "e.srt\n");
+    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\ntitres-dur\xC3\xA9"
+                                          "e.srt\n");
 }
 
 TEST(Synchro, LeavesTheMapInTheWorkState) {
@@ -60,7 +61,9 @@ struct Case {
 };
 
 // Shown by the test runner instead of the bytes of the case.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SynchroLayout : public ::testing::TestWithParam<Case> {};
 
@@ -80,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IndexZeroOneGetsOne", crlf({"01", "00:00:01,000 --> 00:00:02,000", "a"}),
              crlf({"", "01", "00:00:03,500 --> 00:00:04,500", "a"})},
         Case{"BlankAndCommentLinesAreNotCopied",
-             crlf({"  ", "1", "", "00:00:01,000 --> 00:00:02,000", "; note", "  a  ", "", "", "b", "", "", "2",
-                   "00:00:03,000 --> 00:00:04,000", "c", "", ""}),
-             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "b", "", "2", "00:00:05,500 --> 00:00:06,500", "c"})},
+             crlf({"  ", "1", "", "00:00:01,000 --> 00:00:02,000", "; note", "  a  ", "", "", "b", "", "",
+                   "2", "00:00:03,000 --> 00:00:04,000", "c", "", ""}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "b", "", "2", "00:00:05,500 --> 00:00:06,500",
+                   "c"})},
         Case{"AnIndexLineFollowedByTextLosesThatLine",
              crlf({"1", "not a time", "kept", "00:00:01,000 --> 00:00:02,000"}),
              crlf({"1", "kept", "00:00:01,000 --> 00:00:02,000"})},
@@ -95,17 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ALaterNumericTextLineIsAnIndexLine",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "In", "1984", "the end", "7",
                    "00:00:09,000 --> 00:00:10,000", "x"}),
-             crlf({"1", "00:00:03,500 --> 00:00:04,500", "In", "", "1984", "", "7", "00:00:11,500 --> 00:00:12,500",
-                   "x"})},
-        Case{"CoordinatesAfterTheEndTimeAreKept", crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "In", "", "1984", "", "7",
+                   "00:00:11,500 --> 00:00:12,500", "x"})},
+        Case{"CoordinatesAfterTheEndTimeAreKept",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a"}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500 X1:40 X2:600", "a"})},
         Case{"ANoteAfterATabIsKept", crlf({"1", "0:00:01 --> 0:00:02,5\tnote", "a"}),
              crlf({"1", "00:00:03,500 --> 00:00:05,000\tnote", "a"})},
         Case{"OneDigitHoursAndNoFractions", crlf({"1", "0:00:00 --> 0:00:05", "a"}),
              crlf({"1", "00:00:02,500 --> 00:00:07,500", "a"})},
-        Case{"ALineNotByItsFieldsKeepsTheFixedPositions", crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"}),
+        Case{"ALineNotByItsFieldsKeepsTheFixedPositions",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
-        Case{"InputEndingInBlankLinesGrowsNoEmptyLine", crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", ""}),
+        Case{"InputEndingInBlankLinesGrowsNoEmptyLine",
+             crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", ""}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
         Case{"InputEndingOnARetimedLineWritesItOnce", crlf({"1", "00:00:01,000 --> 00:00:02,000", ";c"}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500"})},
@@ -124,16 +131,24 @@ TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
     };
     const FailureCase cases[] = {
         {"missing input", nullptr, kIdentity, "Cannot open sous-titres.srt in "},
-        {"equal file times", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+        {"equal file times",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
          {"00:00:01,000", "00:00:05,000", "00:00:09,000", "00:00:05,000"},
          "The two sync points have the same file time (00:00:05,000)"},
-        {"missing input and a box that is not a time", nullptr, {"8.3", "0:00:00", "1:00:00", "1:00:00"},
+        {"missing input and a box that is not a time",
+         nullptr,
+         {"8.3", "0:00:00", "1:00:00", "1:00:00"},
          "Cannot open sous-titres.srt in "},
-        {"a box that is not a time", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
-         {"00:00:00,000", "00:00:00,000", "00:00:1E+39", "01:00:00,000"}, "End Real is not a time: \"00:00:1E+39\""},
-        {"overflow in a sync text", "", {"00:00:00,000", "00:00:00,000", "1" + std::string(39, '0') + ":00:00",
-         "01:00:00,000"}, "End Real is out of range: "},
-        {"real times swapped", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+        {"a box that is not a time",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
+         {"00:00:00,000", "00:00:00,000", "00:00:1E+39", "01:00:00,000"},
+         "End Real is not a time: \"00:00:1E+39\""},
+        {"overflow in a sync text",
+         "",
+         {"00:00:00,000", "00:00:00,000", "1" + std::string(39, '0') + ":00:00", "01:00:00,000"},
+         "End Real is out of range: "},
+        {"real times swapped",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
          {"01:00:00,000", "00:00:00,000", "00:00:00,000", "01:00:00,000"},
          "The two sync points are in a different order in real time than in the file: "},
         {"overflow in the middle of the file",
@@ -150,7 +165,8 @@ TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
             synchro_command(state, folder.path(), c.texts);
             ADD_FAILURE() << c.name << ": expected a failure";
         } catch (const Failure& failure) {
-            EXPECT_EQ(std::string(failure.what()).rfind(c.message_start, 0), 0u) << c.name << ": " << failure.what();
+            EXPECT_EQ(std::string(failure.what()).rfind(c.message_start, 0), 0u)
+                << c.name << ": " << failure.what();
         }
         EXPECT_EQ(read_file(folder / kTitresDureeSrt), "earlier work\r\n") << c.name;
         EXPECT_EQ(list_folder(folder.path()), before) << c.name;
@@ -191,7 +207,8 @@ TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
         write_file(folder / kSousTitresSrt, input);
         WorkState state;
         const SynchroResult result = synchro_command(state, folder.path(), c.texts);
-        EXPECT_EQ(read_file(folder / kTitresDureeSrt), read_file(std::string(CUEWRIGHT_TEST_DATA "/") + c.output));
+        EXPECT_EQ(read_file(folder / kTitresDureeSrt),
+                  read_file(std::string(CUEWRIGHT_TEST_DATA "/") + c.output));
         EXPECT_EQ(result.retimed_lines, 43u);
         EXPECT_EQ(result.clamped_times, c.clamped_times);
     }
@@ -205,7 +222,9 @@ struct ClampCase {
     std::string warning;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SynchroClamps : public ::testing::TestWithParam<ClampCase> {};
 
@@ -229,26 +248,39 @@ INSTANTIATE_TEST_SUITE_P(
     Clamps, SynchroClamps,
     ::testing::Values(
         ClampCase{"NoneNoWarning", {"00:00:10,000 --> 00:00:12,000"}, kBackTen, 0, ""},
-        ClampCase{"OneStartBeforeZero", {"00:00:20,000 --> 00:00:22,000", "00:00:09,000 --> 00:00:11,000"}, kBackTen, 1,
-                  "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
-                  "e.srt as the nearer of the two; it comes from line 6 of sous-titres.srt. If that subtitle "
-                  "should show, check the four sync times."},
-        ClampCase{"StartAndEndCountAsTwo",
-                  {"00:00:20,000 --> 00:00:22,000", "00:00:01,000 --> 00:00:02,000", "00:00:03 --> 00:00:04"}, kBackTen,
-                  4,
-                  "4 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
-                  "e.srt as the nearer of the two; the first comes from line 6 of sous-titres.srt. If those "
-                  "subtitles should show, check the four sync times."},
-        ClampCase{"FromHundredHours", {"00:00:00,000 --> 01:00:00,000", "01:00:00,000 --> 01:00:01,000"}, kOnNinetyNine,
-                  3,
-                  "3 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
-                  "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
-                  "subtitles should show, check the four sync times."},
+        ClampCase{
+            "OneStartBeforeZero",
+            {"00:00:20,000 --> 00:00:22,000", "00:00:09,000 --> 00:00:11,000"},
+            kBackTen,
+            1,
+            "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
+            "e.srt as the nearer of the two; it comes from line 6 of sous-titres.srt. If that subtitle "
+            "should show, check the four sync times."},
+        ClampCase{
+            "StartAndEndCountAsTwo",
+            {"00:00:20,000 --> 00:00:22,000", "00:00:01,000 --> 00:00:02,000", "00:00:03 --> 00:00:04"},
+            kBackTen,
+            4,
+            "4 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+            "e.srt as the nearer of the two; the first comes from line 6 of sous-titres.srt. If those "
+            "subtitles should show, check the four sync times."},
+        ClampCase{
+            "FromHundredHours",
+            {"00:00:00,000 --> 01:00:00,000", "01:00:00,000 --> 01:00:01,000"},
+            kOnNinetyNine,
+            3,
+            "3 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+            "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
+            "subtitles should show, check the four sync times."},
         ClampCase{"ZeroExactlyIsNoClamp", {"00:00:10,000 --> 00:00:10,001"}, kBackTen, 0, ""},
-        ClampCase{"LinesAtTheFixedPositionsCountToo", {"00:00:05,000 --> 00:00:06,000X1:40"}, kBackTen, 2,
-                  "2 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
-                  "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
-                  "subtitles should show, check the four sync times."}),
+        ClampCase{
+            "LinesAtTheFixedPositionsCountToo",
+            {"00:00:05,000 --> 00:00:06,000X1:40"},
+            kBackTen,
+            2,
+            "2 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"
+            "e.srt as the nearer of the two; the first comes from line 2 of sous-titres.srt. If those "
+            "subtitles should show, check the four sync times."}),
     testing::CaseName());
 
 }  // namespace

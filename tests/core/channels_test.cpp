@@ -127,7 +127,8 @@ TEST(Channels, AnOutputInAFolderThatDoesNotExistFails) {
         channels.open_write(2, "out.txt");
         FAIL() << "expected a failure";
     } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Cannot write out.txt in " + (folder / "missing").string() + ": "),
+        EXPECT_NE(std::string(failure.what())
+                      .find("Cannot write out.txt in " + (folder / "missing").string() + ": "),
                   std::string::npos)
             << failure.what();
     }
@@ -138,7 +139,8 @@ TEST(Channels, TheAccentedNameIsSpelledInUtf8) {
     Channels channels(folder.path());
     channels.open_write(2, kTitresDureeSrt);
     channels.close(2);
-    EXPECT_EQ(list_folder(folder.path()), "titres-dur\xC3\xA9" "e.srt\n");
+    EXPECT_EQ(list_folder(folder.path()), "titres-dur\xC3\xA9"
+                                          "e.srt\n");
 }
 
 std::string failure_of(const std::function<void()>& action) {
@@ -159,7 +161,9 @@ struct Special {
     const char* described;
 };
 
-void PrintTo(const Special& special, std::ostream* out) { *out << special.name; }
+void PrintTo(const Special& special, std::ostream* out) {
+    *out << special.name;
+}
 
 void make_special(const std::filesystem::path& path, Kind kind) {
     switch (kind) {
@@ -191,11 +195,12 @@ TEST_P(NotAFile, IsRefusedAsInputAndAsOutputAndStaysAsItWas) {
     make_special(folder / "x.txt", GetParam().kind);
     const std::string before = list_folder(folder.path());
     Channels channels(folder.path());
-    const std::string expected_read =
-        "Cannot open x.txt in " + folder.path().string() + ": it is " + GetParam().described + ", not a regular file.";
+    const std::string expected_read = "Cannot open x.txt in " + folder.path().string() + ": it is " +
+                                      GetParam().described + ", not a regular file.";
     EXPECT_EQ(failure_of([&] { channels.open_read(1, "x.txt"); }).rfind(expected_read, 0), 0u);
     const std::string written = failure_of([&] { channels.open_write(2, "x.txt"); });
-    EXPECT_NE(written.find(std::string("it is ") + GetParam().described + ", not a regular file. Nothing was written"),
+    EXPECT_NE(written.find(std::string("it is ") + GetParam().described +
+                           ", not a regular file. Nothing was written"),
               std::string::npos)
         << written;
     EXPECT_EQ(list_folder(folder.path()), before);
@@ -236,18 +241,23 @@ TEST(Channels, ALinkFailureNamesTheFolderTheFileIsReallyIn) {
     const std::string before = list_folder(folder.path());
     Channels channels(folder.path());
     EXPECT_EQ(failure_of([&] { channels.open_write(2, "dangling.txt"); })
-                  .rfind("Cannot write new.txt (linked from dangling.txt) in " + (folder / "nowhere").string() +
-                             ": the folder does not exist.",
+                  .rfind("Cannot write new.txt (linked from dangling.txt) in " +
+                             (folder / "nowhere").string() + ": the folder does not exist.",
                          0),
               0u);
     EXPECT_EQ(failure_of([&] { channels.open_write(2, "loop-a"); })
-                  .rfind("Cannot write loop-a in " + folder.path().string() + ": too many levels of symbolic links.", 0),
+                  .rfind("Cannot write loop-a in " + folder.path().string() +
+                             ": too many levels of symbolic links.",
+                         0),
               0u);
     if (::geteuid() != 0) {  // root writes anywhere
         EXPECT_EQ(failure_of([&] {
                       channels.open_write(2, "locked.txt");
                       channels.close(2);
-                  }).rfind("Cannot write locked.txt (linked from locked.txt) in " + (folder / "elsewhere").string(), 0),
+                  })
+                      .rfind("Cannot write locked.txt (linked from locked.txt) in " +
+                                 (folder / "elsewhere").string(),
+                             0),
                   0u);
     }
     fs::permissions(folder / "elsewhere", fs::perms(0755));
@@ -291,7 +301,8 @@ TEST(Channels, AnEndingSignalRemovesTheTemporariesAndEndsTheProgramWithIt) {
             remove_temporaries_on_signals();
             LineOutput output(folder.path(), "out.txt");
             output.write_line("never committed");
-            if (list_folder(folder.path()).empty()) ::_exit(3);  // nothing to remove: the test would prove nothing
+            if (list_folder(folder.path()).empty())
+                ::_exit(3);  // nothing to remove: the test would prove nothing
             std::raise(signal);
             ::_exit(4);
         }

@@ -26,7 +26,9 @@ struct Opening {
 };
 
 // Printed by its name when a case fails.
-void PrintTo(const Opening& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Opening& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Openings : public ::testing::TestWithParam<Opening> {};
 

@@ -28,15 +28,17 @@ struct Case {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LineInputTest : public ::testing::TestWithParam<Case> {};
 
 // Every case is read in one large block and in blocks of 1 to 4 bytes, so a
 // CR LF or a byte order mark split across two blocks is covered too.
 TEST_P(LineInputTest, SplitsLinesWhateverTheBlockSize) {
-    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
-                              LineInput::kDefaultBlockSize}) {
+    for (std::size_t block :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, LineInput::kDefaultBlockSize}) {
         EXPECT_EQ(lines_of(GetParam().bytes, block), GetParam().lines) << "block size " << block;
     }
 }
@@ -44,32 +46,60 @@ TEST_P(LineInputTest, SplitsLinesWhateverTheBlockSize) {
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, LineInputTest,
     ::testing::Values(
-        Case{"CrLf", "a\r\nbb\r\n", {"a", "bb"}},
-        Case{"LfAlone", "a\nbb\n", {"a", "bb"}},
-        Case{"CrAlone", "a\rbb\r", {"a", "bb"}},
-        Case{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        Case{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
-        Case{"MissingFinalEnd", "a\r\nbb", {"a", "bb"}},
-        Case{"TwoFinalEndsGiveAnEmptyLastLine", "a\r\n\r\n", {"a", ""}},
-        Case{"Empty", "", {}},
+        Case{"CrLf", "a\r\nbb\r\n", {"a", "bb"}}, Case{"LfAlone", "a\nbb\n", {"a", "bb"}},
+        Case{"CrAlone", "a\rbb\r", {"a", "bb"}}, Case{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        Case{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}}, Case{"MissingFinalEnd", "a\r\nbb", {"a", "bb"}},
+        Case{"TwoFinalEndsGiveAnEmptyLastLine", "a\r\n\r\n", {"a", ""}}, Case{"Empty", "", {}},
         Case{"OnlyAnEnd", "\r\n", {""}},
-        Case{"ByteOrderMarkSkipped", "\xEF\xBB\xBF" "1\r\nx", {"1", "x"}},
+        Case{"ByteOrderMarkSkipped",
+             "\xEF\xBB\xBF"
+             "1\r\nx",
+             {"1", "x"}},
         Case{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
-        Case{"ByteOrderMarkOnlyAtTheStart", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
-        Case{"PartialMarkIsText", "\xEF\xBB" "x", {"\xEF\xBB" "x"}},
-        Case{"Utf16LittleEndianDecoded", std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10), {"a", "\xC3\xA9"}},
+        Case{"ByteOrderMarkOnlyAtTheStart",
+             "a\r\n\xEF\xBB\xBF"
+             "b",
+             {"a", "\xEF\xBB\xBF"
+                   "b"}},
+        Case{"PartialMarkIsText",
+             "\xEF\xBB"
+             "x",
+             {"\xEF\xBB"
+              "x"}},
+        Case{"Utf16LittleEndianDecoded",
+             std::string("\xFF\xFE"
+                         "a\0\r\0\n\0\xE9\0",
+                         10),
+             {"a", "\xC3\xA9"}},
         Case{"Utf16BigEndianDecoded", std::string("\xFE\xFF\0a\0\n\x20\xAC", 8), {"a", "\xE2\x82\xAC"}},
         Case{"Utf16SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"\xF0\x9F\x98\x80"}},
-        Case{"Utf16LoneSurrogatesAndAnOddByte", std::string("\xFF\xFE\x00\xDC" "a\0\x3D\xD8" "b\0" "c", 11),
-             {"\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}},
+        Case{"Utf16LoneSurrogatesAndAnOddByte",
+             std::string("\xFF\xFE\x00\xDC"
+                         "a\0\x3D\xD8"
+                         "b\0"
+                         "c",
+                         11),
+             {"\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"}},
         Case{"Utf16HighSurrogateAtTheEnd", std::string("\xFE\xFF\0a\xD8\x3D", 6), {"a\xEF\xBF\xBD"}},
-        Case{"Utf32LittleEndianDecoded", std::string("\xFF\xFE\0\0" "a\0\0\0\x00\xF6\x01\x00", 12),
+        Case{"Utf32LittleEndianDecoded",
+             std::string("\xFF\xFE\0\0"
+                         "a\0\0\0\x00\xF6\x01\x00",
+                         12),
              {"a\xF0\x9F\x98\x80"}},
         Case{"Utf32BigEndianWithBadUnits",
-             std::string("\0\0\xFE\xFF" "\0\x11\0\0" "\0\0\xD8\0" "\0\0\0\n" "\0\0", 18),
+             std::string("\0\0\xFE\xFF"
+                         "\0\x11\0\0"
+                         "\0\0\xD8\0"
+                         "\0\0\0\n"
+                         "\0\0",
+                         18),
              {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD"}},
         Case{"Utf16MarkAlone", "\xFF\xFE", {}},
-        Case{"EightBitBytesPassThrough", std::string("caf\xE9\r\n\xC3\xA9t\xC3\xA9\0z", 13), {"caf\xE9", std::string("\xC3\xA9t\xC3\xA9\0z", 7)}}),
+        Case{"EightBitBytesPassThrough",
+             std::string("caf\xE9\r\n\xC3\xA9t\xC3\xA9\0z", 13),
+             {"caf\xE9", std::string("\xC3\xA9t\xC3\xA9\0z", 7)}}),
     testing::CaseName());
 
 TEST(LineInput, LineLongerThanTheBlock) {
@@ -84,7 +114,10 @@ TEST(LineInput, TellsWhetherANulByteWasRead) {
         return input.saw_nul();
     };
     EXPECT_TRUE(nul_after(std::string("a\0\r\0\n\0", 6))) << "UTF-16 without a mark";
-    EXPECT_FALSE(nul_after(std::string("\xFF\xFE" "a\0\r\0\n\0", 8))) << "decoded UTF-16 has none";
+    EXPECT_FALSE(nul_after(std::string("\xFF\xFE"
+                                       "a\0\r\0\n\0",
+                                       8)))
+        << "decoded UTF-16 has none";
     EXPECT_TRUE(nul_after(std::string("\xFF\xFE\0\0\0\0\0\0", 8))) << "a NUL character in decoded text";
     EXPECT_FALSE(nul_after("plain\r\n"));
 }

@@ -31,11 +31,11 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
         {"0.1", 0.1},
         {".5", 0.5},
         {"5.", 5},
-        {"2,5", 2},           // only "." is a decimal point
+        {"2,5", 2},  // only "." is a decimal point
         {"1.2.3", 1.2},
         {"12:34", 12},
         {"1e3x", 1000},
-        {"1E", 1},            // an exponent without digits counts for nothing
+        {"1E", 1},  // an exponent without digits counts for nothing
         {"1E+", 1},
         {"1e-x", 1},
         {" \t\n1 2 . 5", 12.5},  // blanks are skipped wherever they stand
@@ -86,7 +86,7 @@ TEST(DigitPattern, WritesAtLeastTwoWholeDigitsAndExactlyThreeDecimals) {
         {7, DigitPattern::Whole, "07"},
         {59, DigitPattern::Whole, "59"},
         {123, DigitPattern::Whole, "123"},
-        {1e6, DigitPattern::Whole, "1000000"},   // no grouping
+        {1e6, DigitPattern::Whole, "1000000"},  // no grouping
         {-3, DigitPattern::Whole, "-03"},
         {6.7, DigitPattern::Whole, "07"},
         {-0.0, DigitPattern::Whole, "00"},

@@ -25,7 +25,9 @@ const SyncBoxes kStretchExchanged = {"01:00:00,000", "01:00:05,000", "00:00:10,0
 const SyncBoxes kStartButton = {"00:00:00,077", "00:00:00,077", "01:10:38,472", "01:10:39,472"};
 const SyncBoxes kCoarseScale = {"00:00:01,000", "00:00:01,000", "01:02:35,000", "01:00:00,000"};
 
-void calc_sync(WorkState& state, const SyncBoxes& boxes) { Calc_Sync(state, boxes); }
+void calc_sync(WorkState& state, const SyncBoxes& boxes) {
+    Calc_Sync(state, boxes);
+}
 
 TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
     struct Case {
@@ -47,8 +49,8 @@ TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
         {{"01:00:00,000", "01:00:00,000", "00:00:00,000", "00:00:00,000"}, "1", "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.boxes.real_start + " " + c.boxes.file_start + " " + c.boxes.real_end +
-                     " " + c.boxes.file_end);
+        SCOPED_TRACE(c.boxes.real_start + " " + c.boxes.file_start + " " + c.boxes.real_end + " " +
+                     c.boxes.file_end);
         WorkState state;
         calc_sync(state, c.boxes);
         EXPECT_EQ(state.Scale_Text, c.scale);
@@ -67,7 +69,8 @@ TEST(SyncLine, RetimesBothTimesAndWritesATwentyNineCharacterLine) {
         {kStretch, "00:00:12,000 --> 00:00:14,500", "00:00:10,000 --> 00:00:12,498"},
         {kStretch, "01:00:05,000 --> 01:00:07,000", "01:00:00,000 --> 01:00:01,999"},
         {kStretch, "00:10:00,000 --> 00:10:02,000", "00:09:57,509 --> 00:09:59,507"},
-        {kStretch, "00:00:12,000 --> 00:00:14,500 X1:40 X2:600", "00:00:10,000 --> 00:00:12,498 X1:40 X2:600"},
+        {kStretch, "00:00:12,000 --> 00:00:14,500 X1:40 X2:600",
+         "00:00:10,000 --> 00:00:12,498 X1:40 X2:600"},
         {kStretch, "00:00:12.000-->>>00:00:14.500", "00:00:10,000 --> 00:00:12,498"},
         // Before 0 s there is no timecode: the time is written as 0.
         {kStretch, "00:00:00,000 --> 00:00:01,000", "00:00:00,000 --> 00:00:00,000"},
@@ -99,7 +102,9 @@ struct LineCase {
 };
 
 // Shown by the test runner instead of the bytes of the case.
-void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncLineCases : public ::testing::TestWithParam<LineCase> {};
 
@@ -116,43 +121,50 @@ TEST_P(SyncLineCases, RetimesTheLineAndCountsTheClampedTimes) {
 INSTANTIATE_TEST_SUITE_P(
     ByFields, SyncLineCases,
     ::testing::Values(
-        LineCase{"NoFractionsOneDigitHours", kStartValues, "0:00:00 --> 0:00:05", "00:00:00,000 --> 00:00:05,000", 0},
+        LineCase{"NoFractionsOneDigitHours", kStartValues, "0:00:00 --> 0:00:05",
+                 "00:00:00,000 --> 00:00:05,000", 0},
         LineCase{"OneDigitHourWithMilliseconds", kStartValues, "0:55:40,920 --> 0:55:44,760",
                  "00:55:40,920 --> 00:55:44,760", 0},
-        LineCase{"MissingAndShortFraction", kStartValues, "00:01:39 --> 00:01:41,04", "00:01:39,000 --> 00:01:41,040", 0},
+        LineCase{"MissingAndShortFraction", kStartValues, "00:01:39 --> 00:01:41,04",
+                 "00:01:39,000 --> 00:01:41,040", 0},
         LineCase{"OneDigitFieldsShifted", kShift, "0:0:1.5 --> 0:0:2", "00:00:04,000 --> 00:00:04,500", 0},
         LineCase{"PositionsAfterTheEnd", kStretch, "00:00:12,000 --> 00:00:14,500 X1:100 X2:600 Y1:50 Y2:80",
                  "00:00:10,000 --> 00:00:12,498 X1:100 X2:600 Y1:50 Y2:80", 0},
-        LineCase{"NoteAfterATab", kShift, "0:00:12 --> 0:00:14,5\t{note}  ", "00:00:14,500 --> 00:00:17,000\t{note}  ",
-                 0},
-        LineCase{"BlanksAroundTheArrow", kShift, "00:00:12,000 \t-->  00:00:14,500", "00:00:14,500 --> 00:00:17,000",
-                 0},
+        LineCase{"NoteAfterATab", kShift, "0:00:12 --> 0:00:14,5\t{note}  ",
+                 "00:00:14,500 --> 00:00:17,000\t{note}  ", 0},
+        LineCase{"BlanksAroundTheArrow", kShift, "00:00:12,000 \t-->  00:00:14,500",
+                 "00:00:14,500 --> 00:00:17,000", 0},
         LineCase{"TwoSpacesBeforeTheArrow", kStartValues, "00:00:01,000  --> 00:00:02,000",
                  "00:00:01,000 --> 00:00:02,000", 0},
-        LineCase{"ManyHourDigits", kStartValues, "0001:00:00 --> 01:00:00,5", "01:00:00,000 --> 01:00:00,500", 0},
-        LineCase{"NegativeTimesAreClamped", kShift, "-00:00:03,000 --> -0:00:02", "00:00:00,000 --> 00:00:00,500", 1},
-        LineCase{"BeforeZeroBothClamped", kStretch, "0:00:00 --> 0:00:01 X1:5", "00:00:00,000 --> 00:00:00,000 X1:5",
+        LineCase{"ManyHourDigits", kStartValues, "0001:00:00 --> 01:00:00,5", "01:00:00,000 --> 01:00:00,500",
+                 0},
+        LineCase{"NegativeTimesAreClamped", kShift, "-00:00:03,000 --> -0:00:02",
+                 "00:00:00,000 --> 00:00:00,500", 1},
+        LineCase{"BeforeZeroBothClamped", kStretch, "0:00:00 --> 0:00:01 X1:5",
+                 "00:00:00,000 --> 00:00:00,000 X1:5", 2},
+        LineCase{"FromHundredHoursClamped", kShift, "99:59:58 --> 100:00:00", "99:59:59,999 --> 99:59:59,999",
                  2},
-        LineCase{"FromHundredHoursClamped", kShift, "99:59:58 --> 100:00:00", "99:59:59,999 --> 99:59:59,999", 2},
-        LineCase{"JustBelowZeroIsClampedToo", kShift, "-0:00:02,501 --> 0:00:00", "00:00:00,000 --> 00:00:02,500", 1}),
+        LineCase{"JustBelowZeroIsClampedToo", kShift, "-0:00:02,501 --> 0:00:00",
+                 "00:00:00,000 --> 00:00:02,500", 1}),
     testing::CaseName());
 
 // A line whose start or end is not of the timecode form is read at the
 // fixed positions and written as 29 characters, its tail dropped.
 INSTANTIATE_TEST_SUITE_P(
     FixedPositions, SyncLineCases,
-    ::testing::Values(
-        LineCase{"ArrowGluedToTheEnd", kStretch, "00:00:12.000-->>>00:00:14.500", "00:00:10,000 --> 00:00:12,498", 0},
-        LineCase{"TextGluedToTheEnd", kStretch, "00:00:12,000 --> 00:00:14,500X1:40", "00:00:10,000 --> 00:00:12,498",
-                 0},
-        LineCase{"WordBeforeTheArrow", kShift, "00:00:12,000 at --> 00:00:14,500 X1:40",
-                 "00:00:14,500 --> 00:00:02,500", 0},
-        LineCase{"AWordAfterTheArrow", kStartValues, "1:00:00,000 --> x 1:00:00,000",
-                 "01:00:00,000 --> 01:00:00,000", 0},
-        // Both sides are read at the fixed positions, the start too.
-        LineCase{"AnEndNotOfTheForm", kStartValues, "1:2:3 --> 0:00:06,", "01:00:00,000 --> 00:00:00,000", 0},
-        LineCase{"FixedPositionsClampToo", kStretch, "00:00:00,000 --> 00:00:01,000X", "00:00:00,000 --> 00:00:00,000",
-                 2}),
+    ::testing::Values(LineCase{"ArrowGluedToTheEnd", kStretch, "00:00:12.000-->>>00:00:14.500",
+                               "00:00:10,000 --> 00:00:12,498", 0},
+                      LineCase{"TextGluedToTheEnd", kStretch, "00:00:12,000 --> 00:00:14,500X1:40",
+                               "00:00:10,000 --> 00:00:12,498", 0},
+                      LineCase{"WordBeforeTheArrow", kShift, "00:00:12,000 at --> 00:00:14,500 X1:40",
+                               "00:00:14,500 --> 00:00:02,500", 0},
+                      LineCase{"AWordAfterTheArrow", kStartValues, "1:00:00,000 --> x 1:00:00,000",
+                               "01:00:00,000 --> 01:00:00,000", 0},
+                      // Both sides are read at the fixed positions, the start too.
+                      LineCase{"AnEndNotOfTheForm", kStartValues, "1:2:3 --> 0:00:06,",
+                               "01:00:00,000 --> 00:00:00,000", 0},
+                      LineCase{"FixedPositionsClampToo", kStretch, "00:00:00,000 --> 00:00:01,000X",
+                               "00:00:00,000 --> 00:00:00,000", 2}),
     testing::CaseName());
 
 // -0 is written as 00:00:00,000 without being a clamp.
@@ -171,7 +183,11 @@ TEST(SyncLine, CountsNoClampForMinusZero) {
 // the result is the one of the fixed positions, for any map.
 TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
     std::mt19937 random(29);
-    const std::vector<SyncBoxes> maps = {kStartValues, kShift, kStretch, kStartButton, kCoarseScale,
+    const std::vector<SyncBoxes> maps = {kStartValues,
+                                         kShift,
+                                         kStretch,
+                                         kStartButton,
+                                         kCoarseScale,
                                          {"00:00:01,000", "00:00:01,000", "50:00:00,000", "99:00:00,000"},
                                          {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}};
     // Any two digits in each field, "," or ".", three fraction digits.
@@ -195,7 +211,8 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
             state.Cur_Line.append(" --> ").append(end);
             ASSERT_TRUE(Sync_Line(state).retimed);
             const auto fixed = [&](const std::string& timecode) {
-                return Conv_hhmmss(static_cast<float>(static_cast<double>(Conv_Single(timecode)) * scale + offset));
+                return Conv_hhmmss(
+                    static_cast<float>(static_cast<double>(Conv_Single(timecode)) * scale + offset));
             };
             ASSERT_EQ(state.Cur_Line, fixed(start) + " --> " + fixed(end)) << start << " --> " << end;
         }
@@ -232,7 +249,9 @@ struct FailureCase {
     std::string message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CalcSyncFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -252,53 +271,71 @@ TEST_P(CalcSyncFailure, SaysWhatFailedAndLeavesTheMapAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotATime, CalcSyncFailure,
-    ::testing::Values(
-        FailureCase{"SecondsAloneInStartReal", {"8.3", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
-                    "Start Real is not a time: \"8.3\"" + kNotATime},
-        FailureCase{"EmptyStartFile", {"00:00:10,000", "", "01:00:00,000", "01:00:05,000"},
-                    "Start File is not a time: \"\"" + kNotATime},
-        FailureCase{"MinutesAndSecondsInEndReal", {"00:00:10,000", "00:00:12,000", "60:00,000", "01:00:05,000"},
-                    "End Real is not a time: \"60:00,000\"" + kNotATime},
-        FailureCase{"WordsInEndFile", {"00:00:10,000", "00:00:12,000", "01:00:00,000", "one hour"},
-                    "End File is not a time: \"one hour\"" + kNotATime},
-        FailureCase{"TheBoxIsQuotedAsTyped", {"00:00:10,000", " 00:00:12;000 ", "01:00:00,000", "01:00:05,000"},
-                    "Start File is not a time: \" 00:00:12;000 \"" + kNotATime},
-        FailureCase{"FirstOfSeveralIsNamed", {"00:00:10,000", "12", "1h", "01:00:05,000 x"},
-                    "Start File is not a time: \"12\"" + kNotATime},
-        FailureCase{"NotATimeComesBeforeOutOfRange", {"00:00:10,000", "00:00:12,000", "x", kHugeHours},
-                    "End Real is not a time: \"x\"" + kNotATime},
-        FailureCase{"AHugeTextIsCutTo60Characters",
-                    {"00:00:10,000", "00:00:12,000", "01:00:00,000", std::string(59, 'a') + "\xC3\xA9" + "bcd"},
-                    "End File is not a time: \"" + std::string(59, 'a') + "\xC3\xA9...\"" + kNotATime},
-        FailureCase{"SixtyCharactersAreShownWhole",
-                    {std::string(60, '0'), "00:00:12,000", "01:00:00,000", "01:00:05,000"},
-                    "Start Real is not a time: \"" + std::string(60, '0') + "\"" + kNotATime},
-        FailureCase{"ExponentInStartReal", {"00:00:1E+39", "00:00:05,000", "01:00:00,000", "01:00:05,000"},
-                    "Start Real is not a time: \"00:00:1E+39\"" + kNotATime},
-        FailureCase{"ExponentInStartFile", {"00:00:00,000", "00:00:-1E+39", "01:00:00,000", "01:00:05,000"},
-                    "Start File is not a time: \"00:00:-1E+39\"" + kNotATime},
-        FailureCase{"ExponentInEndFile", {"00:00:00,000", "00:00:05,000", "01:00:00,000", "00:00:9e99"},
-                    "End File is not a time: \"00:00:9e99\"" + kNotATime}),
+    ::testing::Values(FailureCase{"SecondsAloneInStartReal",
+                                  {"8.3", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
+                                  "Start Real is not a time: \"8.3\"" + kNotATime},
+                      FailureCase{"EmptyStartFile",
+                                  {"00:00:10,000", "", "01:00:00,000", "01:00:05,000"},
+                                  "Start File is not a time: \"\"" + kNotATime},
+                      FailureCase{"MinutesAndSecondsInEndReal",
+                                  {"00:00:10,000", "00:00:12,000", "60:00,000", "01:00:05,000"},
+                                  "End Real is not a time: \"60:00,000\"" + kNotATime},
+                      FailureCase{"WordsInEndFile",
+                                  {"00:00:10,000", "00:00:12,000", "01:00:00,000", "one hour"},
+                                  "End File is not a time: \"one hour\"" + kNotATime},
+                      FailureCase{"TheBoxIsQuotedAsTyped",
+                                  {"00:00:10,000", " 00:00:12;000 ", "01:00:00,000", "01:00:05,000"},
+                                  "Start File is not a time: \" 00:00:12;000 \"" + kNotATime},
+                      FailureCase{"FirstOfSeveralIsNamed",
+                                  {"00:00:10,000", "12", "1h", "01:00:05,000 x"},
+                                  "Start File is not a time: \"12\"" + kNotATime},
+                      FailureCase{"NotATimeComesBeforeOutOfRange",
+                                  {"00:00:10,000", "00:00:12,000", "x", kHugeHours},
+                                  "End Real is not a time: \"x\"" + kNotATime},
+                      FailureCase{"AHugeTextIsCutTo60Characters",
+                                  {"00:00:10,000", "00:00:12,000", "01:00:00,000",
+                                   std::string(59, 'a') + "\xC3\xA9" + "bcd"},
+                                  "End File is not a time: \"" + std::string(59, 'a') + "\xC3\xA9...\"" +
+                                      kNotATime},
+                      FailureCase{"SixtyCharactersAreShownWhole",
+                                  {std::string(60, '0'), "00:00:12,000", "01:00:00,000", "01:00:05,000"},
+                                  "Start Real is not a time: \"" + std::string(60, '0') + "\"" + kNotATime},
+                      FailureCase{"ExponentInStartReal",
+                                  {"00:00:1E+39", "00:00:05,000", "01:00:00,000", "01:00:05,000"},
+                                  "Start Real is not a time: \"00:00:1E+39\"" + kNotATime},
+                      FailureCase{"ExponentInStartFile",
+                                  {"00:00:00,000", "00:00:-1E+39", "01:00:00,000", "01:00:05,000"},
+                                  "Start File is not a time: \"00:00:-1E+39\"" + kNotATime},
+                      FailureCase{"ExponentInEndFile",
+                                  {"00:00:00,000", "00:00:05,000", "01:00:00,000", "00:00:9e99"},
+                                  "End File is not a time: \"00:00:9e99\"" + kNotATime}),
     testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, CalcSyncFailure,
     ::testing::Values(
-        FailureCase{"StartReal", {kHugeHours, "00:00:05,000", "01:00:00,000", "01:00:05,000"},
+        FailureCase{"StartReal",
+                    {kHugeHours, "00:00:05,000", "01:00:00,000", "01:00:05,000"},
                     "Start Real is out of range: \"" + kHugeHours + "\". Check the hours of that time."},
-        FailureCase{"StartFile", {"00:00:00,000", "-" + kHugeHours, "01:00:00,000", "01:00:05,000"},
+        FailureCase{"StartFile",
+                    {"00:00:00,000", "-" + kHugeHours, "01:00:00,000", "01:00:05,000"},
                     "Start File is out of range: \"-" + kHugeHours + "\". Check the hours of that time."},
-        FailureCase{"EndReal", {"00:00:00,000", "00:00:05,000", kHugeHours, "01:00:05,000"},
+        FailureCase{"EndReal",
+                    {"00:00:00,000", "00:00:05,000", kHugeHours, "01:00:05,000"},
                     "End Real is out of range: \"" + kHugeHours + "\". Check the hours of that time."},
-        FailureCase{"EndFile", {"00:00:00,000", "00:00:05,000", "01:00:00,000", kHugeHours},
+        FailureCase{"EndFile",
+                    {"00:00:00,000", "00:00:05,000", "01:00:00,000", kHugeHours},
                     "End File is out of range: \"" + kHugeHours + "\". Check the hours of that time."},
-        FailureCase{"RealTimesTooFarApart", {kLargeNegativeHours, "00:00:00,000", kLargeHours, "00:00:01,000"},
+        FailureCase{"RealTimesTooFarApart",
+                    {kLargeNegativeHours, "00:00:00,000", kLargeHours, "00:00:01,000"},
                     "The real times of the two sync points are too far apart to re-time by; check both "
                     "real times."},
-        FailureCase{"FileTimesTooFarApart", {"00:00:00,000", kLargeNegativeHours, "00:00:01,000", kLargeHours},
+        FailureCase{"FileTimesTooFarApart",
+                    {"00:00:00,000", kLargeNegativeHours, "00:00:01,000", kLargeHours},
                     "The file times of the two sync points are too far apart to re-time by; check both "
                     "file times."},
-        FailureCase{"ScaleTooLarge", {"0:00:00", "0:00:00", kLargeHours, "0:00:00,001"},
+        FailureCase{"ScaleTooLarge",
+                    {"0:00:00", "0:00:00", kLargeHours, "0:00:00,001"},
                     "The scale of the re-timing is too large: the file times of the two sync points are "
                     "almost equal for their real times; choose two subtitles further apart or check the "
                     "four sync times."}),
@@ -307,13 +344,16 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     EqualFileTimes, CalcSyncFailure,
     ::testing::Values(
-        FailureCase{"DifferentRealTimes", {"00:00:10,000", "00:00:05,000", "01:00:00,000", "00:00:05,000"},
+        FailureCase{"DifferentRealTimes",
+                    {"00:00:10,000", "00:00:05,000", "01:00:00,000", "00:00:05,000"},
                     "The two sync points have the same file time (00:00:05,000); choose two different "
                     "subtitles."},
-        FailureCase{"EqualRealTimes", {"00:00:05,000", "00:00:05,000", "00:00:05,000", "00:00:05,000"},
+        FailureCase{"EqualRealTimes",
+                    {"00:00:05,000", "00:00:05,000", "00:00:05,000", "00:00:05,000"},
                     "The two sync points have the same file time (00:00:05,000); choose two different "
                     "subtitles."},
-        FailureCase{"WrittenDifferently", {"00:00:10,000", "00:00:05,000", "01:00:00,000", "0:00:05.0"},
+        FailureCase{"WrittenDifferently",
+                    {"00:00:10,000", "00:00:05,000", "01:00:00,000", "0:00:05.0"},
                     "The two sync points have the same file time (00:00:05,000 and 0:00:05.0); choose "
                     "two different subtitles."}),
     testing::CaseName());
@@ -321,25 +361,35 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Order, CalcSyncFailure,
     ::testing::Values(
-        FailureCase{"RealTimesSwapped", {"01:00:00,000", "00:00:12,000", "00:00:10,000", "01:00:05,000"},
-                    kOrder + "Start File \"00:00:12,000\" comes before End File \"01:00:05,000\", but "
-                             "Start Real \"01:00:00,000\" does not come before End Real \"00:00:10,000\"" +
+        FailureCase{"RealTimesSwapped",
+                    {"01:00:00,000", "00:00:12,000", "00:00:10,000", "01:00:05,000"},
+                    kOrder +
+                        "Start File \"00:00:12,000\" comes before End File \"01:00:05,000\", but "
+                        "Start Real \"01:00:00,000\" does not come before End Real \"00:00:10,000\"" +
                         kOrderAdvice},
-        FailureCase{"FileTimesSwapped", {"00:00:10,000", "01:00:05,000", "01:00:00,000", "00:00:12,000"},
-                    kOrder + "Start File \"01:00:05,000\" comes after End File \"00:00:12,000\", but "
-                             "Start Real \"00:00:10,000\" does not come after End Real \"01:00:00,000\"" +
+        FailureCase{"FileTimesSwapped",
+                    {"00:00:10,000", "01:00:05,000", "01:00:00,000", "00:00:12,000"},
+                    kOrder +
+                        "Start File \"01:00:05,000\" comes after End File \"00:00:12,000\", but "
+                        "Start Real \"00:00:10,000\" does not come after End Real \"01:00:00,000\"" +
                         kOrderAdvice},
-        FailureCase{"ZeroRealSpan", {"0:00:10", "00:00:12,000", "00:00:10,000", "01:00:05,000"},
-                    kOrder + "Start File \"00:00:12,000\" comes before End File \"01:00:05,000\", but "
-                             "Start Real \"0:00:10\" does not come before End Real \"00:00:10,000\"" +
+        FailureCase{"ZeroRealSpan",
+                    {"0:00:10", "00:00:12,000", "00:00:10,000", "01:00:05,000"},
+                    kOrder +
+                        "Start File \"00:00:12,000\" comes before End File \"01:00:05,000\", but "
+                        "Start Real \"0:00:10\" does not come before End Real \"00:00:10,000\"" +
                         kOrderAdvice},
-        FailureCase{"ZeroRealSpanFileBackwards", {"00:00:10,000", "01:00:05,000", "00:00:10,000", "00:00:12,000"},
-                    kOrder + "Start File \"01:00:05,000\" comes after End File \"00:00:12,000\", but "
-                             "Start Real \"00:00:10,000\" does not come after End Real \"00:00:10,000\"" +
+        FailureCase{"ZeroRealSpanFileBackwards",
+                    {"00:00:10,000", "01:00:05,000", "00:00:10,000", "00:00:12,000"},
+                    kOrder +
+                        "Start File \"01:00:05,000\" comes after End File \"00:00:12,000\", but "
+                        "Start Real \"00:00:10,000\" does not come after End Real \"00:00:10,000\"" +
                         kOrderAdvice},
-        FailureCase{"NegativeRealTimeSwapped", {"00:00:01,000", "00:00:01,000", "-00:00:01,000", "00:00:02,000"},
-                    kOrder + "Start File \"00:00:01,000\" comes before End File \"00:00:02,000\", but "
-                             "Start Real \"00:00:01,000\" does not come before End Real \"-00:00:01,000\"" +
+        FailureCase{"NegativeRealTimeSwapped",
+                    {"00:00:01,000", "00:00:01,000", "-00:00:01,000", "00:00:02,000"},
+                    kOrder +
+                        "Start File \"00:00:01,000\" comes before End File \"00:00:02,000\", but "
+                        "Start Real \"00:00:01,000\" does not come before End Real \"-00:00:01,000\"" +
                         kOrderAdvice}),
     testing::CaseName());
 
@@ -350,10 +400,8 @@ TEST(SyncLine, RefusesTimesBeyondTheFloatRangeAndLeavesTheLine) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"1", "0", "00:00:1E+39 --> 00:00:02,000"},
-        {"1", "0", "00:00:01,000 --> 00:00:1E+39"},
-        {"1E+38", "0", "00:00:01,000 --> 00:00:10,000"},
-        {"1", "-1E+39", "00:00:01,000 --> 00:00:02,000"},
+        {"1", "0", "00:00:1E+39 --> 00:00:02,000"},       {"1", "0", "00:00:01,000 --> 00:00:1E+39"},
+        {"1E+38", "0", "00:00:01,000 --> 00:00:10,000"},  {"1", "-1E+39", "00:00:01,000 --> 00:00:02,000"},
         {"1E+400", "0", "00:00:00,000 --> 00:00:02,000"},
     };
     for (const Case& c : cases) {

@@ -28,8 +28,7 @@ TEST(TimecodeRoundTrip, KeepsEveryMillisecondBelow2To14Seconds) {
         buffer[10] = static_cast<char>('0' + ms / 10 % 10);
         buffer[11] = static_cast<char>('0' + ms % 10);
         const std::string written = Conv_hhmmss(Conv_Single(text));
-        if (written != text && ++mismatches <= 5)
-            ADD_FAILURE() << text << " came back as " << written;
+        if (written != text && ++mismatches <= 5) ADD_FAILURE() << text << " came back as " << written;
     }
     EXPECT_EQ(mismatches, 0);
 }

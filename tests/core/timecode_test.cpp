@@ -58,7 +58,9 @@ struct TimecodeCase {
 };
 
 // Shown by the test runner instead of the bytes of the case.
-void PrintTo(const TimecodeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TimecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadTimecode : public ::testing::TestWithParam<TimecodeCase> {};
 
@@ -121,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TimecodeCase{"TextAfter", "00:00:05,000 X1:100", std::nullopt},
                       TimecodeCase{"TimeLine", "00:00:02,500 --> 00:00:04,000", std::nullopt},
                       TimecodeCase{"LineFeedAround", "\n00:00:05", std::nullopt},
-                      TimecodeCase{"NoBreakSpaceAround", "\xC2\xA0" "00:00:05", std::nullopt}),
+                      TimecodeCase{"NoBreakSpaceAround",
+                                   "\xC2\xA0"
+                                   "00:00:05",
+                                   std::nullopt}),
     testing::CaseName());
 
 // Every millisecond of a minute, in the layout the program writes, reads the
@@ -178,13 +183,9 @@ TEST(TimecodeRoundTrip, MovesTimesAbove2To14SecondsToTheNearestFloat) {
         std::string written_back;
     };
     const std::vector<Case> cases = {
-        {"04:33:04,001", "04:33:04,002"},
-        {"10:00:00,001", "10:00:00,000"},
-        {"99:59:59,984", "99:59:59,969"},
+        {"04:33:04,001", "04:33:04,002"}, {"10:00:00,001", "10:00:00,000"}, {"99:59:59,984", "99:59:59,969"},
         {"99:59:59,985", "99:59:59,999"},  // reads as exactly 100 hours
-        {"00:00:60,000", "00:01:00,000"},
-        {"00:75:00,000", "01:15:00,000"},
-        {"00:00:90,000", "00:01:30,000"},
+        {"00:00:60,000", "00:01:00,000"}, {"00:75:00,000", "01:15:00,000"}, {"00:00:90,000", "00:01:30,000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -222,7 +223,9 @@ struct FieldsCase {
     std::optional<std::vector<std::string>> fields;  // start, end, rest; none without "-->"
 };
 
-void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FieldsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SplitTimeFields : public ::testing::TestWithParam<FieldsCase> {};
 
@@ -240,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, SplitTimeFields,
     ::testing::Values(
         FieldsCase{"Canonical", "00:00:01,000 --> 00:00:02,000", {{"00:00:01,000", "00:00:02,000", ""}}},
-        FieldsCase{"Positions", "00:00:01,000 --> 00:00:02,000 X1:100 X2:600 Y1:50 Y2:80",
+        FieldsCase{"Positions",
+                   "00:00:01,000 --> 00:00:02,000 X1:100 X2:600 Y1:50 Y2:80",
                    {{"00:00:01,000", "00:00:02,000", " X1:100 X2:600 Y1:50 Y2:80"}}},
         FieldsCase{"TabAfterTheEnd", "0:00:01 --> 0:00:02\tnote", {{"0:00:01", "0:00:02", "\tnote"}}},
         FieldsCase{"BlanksAfterTheEndKept", "0:00:01 --> 0:00:02 \t ", {{"0:00:01", "0:00:02", " \t "}}},

@@ -9,7 +9,9 @@ using namespace cuewright::testing;
 
 namespace {
 
-QString start_text(int i) { return QString::fromStdString(start_of(i)); }
+QString start_text(int i) {
+    return QString::fromStdString(start_of(i));
+}
 
 // Start index 4 and End index 9 on a file of 12 subtitles.
 void choose_4_and_9(const Harness& h) {
@@ -35,7 +37,8 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::newRow("three subtitles") << 3 << "1" << start_text(1) << 0;
         // The Start choice needs an End index above 1: refused, with a beep.
-        QTest::newRow("one subtitle") << 1 << "" << "00:00:00,000" << 1;
+        QTest::newRow("one subtitle") << 1 << ""
+                                      << "00:00:00,000" << 1;
     }
     void setUpAfterFormat() {
         QFETCH(int, n);
@@ -56,7 +59,8 @@ private slots:
         QCOMPARE(h.text("Start_Real"), start);
         QCOMPARE(h.feedback.beeps, beeps);
         QCOMPARE(h.feedback.refusals.size(), std::size_t(beeps));
-        if (beeps == 1) QCOMPARE(h.feedback.refusals[0].why, QString("Start must come before End (subtitle 1)"));
+        if (beeps == 1)
+            QCOMPARE(h.feedback.refusals[0].why, QString("Start must come before End (subtitle 1)"));
     }
 
     void steps_data() {
@@ -94,16 +98,18 @@ private slots:
         option.sliderPosition = option.sliderValue = scroll->value();
         option.singleStep = scroll->singleStep();
         option.pageStep = scroll->pageStep();
-        const QPoint thumb = scroll->style()
-                                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroll)
-                                 .center();
+        const QPoint thumb =
+            scroll->style()
+                ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroll)
+                .center();
         QSignalSpy changes(scroll, &QScrollBar::valueChanged);
 
         QTest::mousePress(scroll, Qt::LeftButton, {}, thumb);
         int last = scroll->value();
         for (int dy = 10; dy <= 30; dy += 10) {
-            QMouseEvent move(QEvent::MouseMove, thumb + QPoint(0, dy), scroll->mapToGlobal(thumb + QPoint(0, dy)),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, thumb + QPoint(0, dy),
+                             scroll->mapToGlobal(thumb + QPoint(0, dy)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(scroll, &move);
             QVERIFY(scroll->value() > last);
             last = scroll->value();
@@ -230,7 +236,8 @@ private slots:
         QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
         QCOMPARE(h.feedback.messages[0].command, QString("Format"));
         QCOMPARE(h.feedback.messages[0].captions, QString("OK Go Go"));
-        QVERIFY(h.feedback.messages[0].text.startsWith("1 subtitle without text was left out, the first being subtitle 3"));
+        QVERIFY(h.feedback.messages[0].text.startsWith(
+            "1 subtitle without text was left out, the first being subtitle 3"));
     }
 
     // The start time as written, trimmed, when it is a time; otherwise the
@@ -238,19 +245,30 @@ private slots:
     void startTimeAsWritten_data() {
         QTest::addColumn<QString>("time_line");
         QTest::addColumn<QString>("start");
-        QTest::newRow("one-digit hour") << "1:02:03,456 --> 1:02:05,000" << "1:02:03,456";
-        QTest::newRow("no fraction") << "0:00:05 --> 0:00:06" << "0:00:05";
-        QTest::newRow("short fraction, spaces before the arrow") << "00:00:02,5   --> 00:00:03" << "00:00:02,5";
-        QTest::newRow("tab before the arrow") << "0:00:05\t --> 0:00:06" << "0:00:05";
-        QTest::newRow("negative") << "-0:00:01 --> 0:00:02" << "-0:00:01";
-        QTest::newRow("many hour digits") << "0001:00:00 --> 0001:00:01" << "0001:00:00";
-        QTest::newRow("positions after the end") << "00:00:01,000 --> 00:00:02,000 X1:100 X2:600" << "00:00:01,000";
-        QTest::newRow("end not a time") << "1:02:03 --> soon" << "1:02:03";
-        QTest::newRow("text before the start") << "at 0:00:01 --> 0:00:02" << "at 0:00:01 -";
-        QTest::newRow("word after the start") << "1:02:03 at --> 1:02:05" << "1:02:03 at -";
+        QTest::newRow("one-digit hour") << "1:02:03,456 --> 1:02:05,000"
+                                        << "1:02:03,456";
+        QTest::newRow("no fraction") << "0:00:05 --> 0:00:06"
+                                     << "0:00:05";
+        QTest::newRow("short fraction, spaces before the arrow") << "00:00:02,5   --> 00:00:03"
+                                                                 << "00:00:02,5";
+        QTest::newRow("tab before the arrow") << "0:00:05\t --> 0:00:06"
+                                              << "0:00:05";
+        QTest::newRow("negative") << "-0:00:01 --> 0:00:02"
+                                  << "-0:00:01";
+        QTest::newRow("many hour digits") << "0001:00:00 --> 0001:00:01"
+                                          << "0001:00:00";
+        QTest::newRow("positions after the end") << "00:00:01,000 --> 00:00:02,000 X1:100 X2:600"
+                                                 << "00:00:01,000";
+        QTest::newRow("end not a time") << "1:02:03 --> soon"
+                                        << "1:02:03";
+        QTest::newRow("text before the start") << "at 0:00:01 --> 0:00:02"
+                                               << "at 0:00:01 -";
+        QTest::newRow("word after the start") << "1:02:03 at --> 1:02:05"
+                                              << "1:02:03 at -";
         // The table keeps 29 characters of a time line, so an arrow beyond
         // them is not seen.
-        QTest::newRow("arrow beyond the table") << "1:02:03,456" + QString(20, ' ') + "--> 1:02:05" << "1:02:03,456 ";
+        QTest::newRow("arrow beyond the table") << "1:02:03,456" + QString(20, ' ') + "--> 1:02:05"
+                                                << "1:02:03,456 ";
     }
     void startTimeAsWritten() {
         QFETCH(QString, time_line);
@@ -270,9 +288,12 @@ private slots:
     void labelReadsBothEncodings_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC") << QString::fromUtf8("1 - Café crème €");
-        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 cr\xE8me \x80") << QString::fromUtf8("1 - Café crème €");
-        QTest::newRow("tags shown as typed") << QByteArray("<i>Hello</i> & bye") << QString("1 - <i>Hello</i> & bye");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC")
+                               << QString::fromUtf8("1 - Café crème €");
+        QTest::newRow("Windows-1252")
+            << QByteArray("Caf\xE9 cr\xE8me \x80") << QString::fromUtf8("1 - Café crème €");
+        QTest::newRow("tags shown as typed")
+            << QByteArray("<i>Hello</i> & bye") << QString("1 - <i>Hello</i> & bye");
     }
     void labelReadsBothEncodings() {
         QFETCH(QByteArray, bytes);

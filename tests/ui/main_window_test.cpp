@@ -14,9 +14,8 @@ namespace {
 // Inputs of all three commands, so each button can run alone.
 const std::string kTexts = "First line.\r\nSecond line.\r\n";
 const std::string kTimes = "00:00:01,000 --> 00:00:02,500\r\n00:00:03,000 --> 00:00:04,000\r\n";
-const std::string kBuilt =
-    "1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n\r\n"
-    "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond line.\r\n";
+const std::string kBuilt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n\r\n"
+                           "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond line.\r\n";
 
 void write_all_inputs(const Harness& h) {
     h.write(cuewright::kSubtitleSrt, subtitle_file(3));
@@ -144,12 +143,15 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("accessible");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("Formatage") << "Formatage" << "Format: Go"
+        QTest::newRow("Formatage") << "Formatage"
+                                   << "Format: Go"
                                    << QStringList{"subtitle.srt", "subtitle.txt", "subtitle.dat"};
-        QTest::newRow("Construire") << "Construire" << "Build: Go"
+        QTest::newRow("Construire") << "Construire"
+                                    << "Build: Go"
                                     << QStringList{"subtitle.txt", "subtitle.dat", "sous-titres.srt"};
         QTest::newRow(kDuree.toUtf8().constData())
-            << kDuree << "Synchro: Go" << QStringList{"sous-titres.srt", QString::fromUtf8("titres-durée.srt")};
+            << kDuree << "Synchro: Go"
+            << QStringList{"sous-titres.srt", QString::fromUtf8("titres-durée.srt")};
         QTest::newRow(kReinit.toUtf8().constData()) << kReinit << "" << QStringList{};
     }
     void buttonsSayWhatTheyDo() {
@@ -159,7 +161,8 @@ private slots:
         Harness h;
         QPushButton* go = h.button(button);
         const QString tip = go->toolTip();
-        QVERIFY2(tip.contains("Working folder: " + QString::fromStdString(h.folder.path().string())), qPrintable(tip));
+        QVERIFY2(tip.contains("Working folder: " + QString::fromStdString(h.folder.path().string())),
+                 qPrintable(tip));
         for (const QString& file : files) QVERIFY2(tip.contains(file), qPrintable(file));
         QCOMPARE(go->accessibleName(), accessible);
         QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
@@ -235,8 +238,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("input");
-        QTest::newRow("Format") << "Formatage" << "Format" << cuewright::kSubtitleSrt;
-        QTest::newRow("Build") << "Construire" << "Build" << cuewright::kSubtitleTxt;
+        QTest::newRow("Format") << "Formatage"
+                                << "Format" << cuewright::kSubtitleSrt;
+        QTest::newRow("Build") << "Construire"
+                               << "Build" << cuewright::kSubtitleTxt;
         QTest::newRow("Synchro") << kDuree << "Synchro" << cuewright::kSousTitresSrt;
     }
     void failureKeepsCaption() {
@@ -253,7 +258,8 @@ private slots:
         QCOMPARE(message.kind, QString("failed"));
         QCOMPARE(message.command, command);
         QVERIFY2(message.text.contains(input), qPrintable(message.text));
-        QVERIFY2(message.text.contains(QString::fromStdString(h.folder.path().string())), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QString::fromStdString(h.folder.path().string())),
+                 qPrintable(message.text));
 
         write_all_inputs(h);  // the window went on: the same button now runs
         go->click();
@@ -280,10 +286,14 @@ private slots:
     void synchroRefusesABoxThatIsNotATime_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Start_Real") << "Start_Real" << "Start Real";
-        QTest::newRow("Start_File") << "Start_File" << "Start File";
-        QTest::newRow("End_Real") << "End_Real" << "End Real";
-        QTest::newRow("End_File") << "End_File" << "End File";
+        QTest::newRow("Start_Real") << "Start_Real"
+                                    << "Start Real";
+        QTest::newRow("Start_File") << "Start_File"
+                                    << "Start File";
+        QTest::newRow("End_Real") << "End_Real"
+                                  << "End Real";
+        QTest::newRow("End_File") << "End_File"
+                                  << "End File";
     }
     void synchroRefusesABoxThatIsNotATime() {
         QFETCH(QString, box);
@@ -296,7 +306,8 @@ private slots:
         const Message& message = h.feedback.messages[0];
         QCOMPARE(message.kind, QString("failed"));
         QCOMPARE(message.command, QString("Synchro"));
-        QVERIFY2(message.text.startsWith(label + QString::fromUtf8(" is not a time: \"8.3 s \u2013 d\u00e9but\". ")),
+        QVERIFY2(message.text.startsWith(label +
+                                         QString::fromUtf8(" is not a time: \"8.3 s \u2013 d\u00e9but\". ")),
                  qPrintable(message.text));
         QVERIFY2(message.text.contains("00:01:02,500"), qPrintable(message.text));
         QCOMPARE(go_captions(h.window), QString("Go Go Go"));
@@ -316,11 +327,13 @@ private slots:
         QCOMPARE(message.kind, QString("warned"));
         QCOMPARE(message.command, QString("Synchro"));
         QCOMPARE(message.captions, QString("Go Go OK"));
-        QCOMPARE(message.text, QString::fromUtf8("1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was "
-                                                 "written in titres-durée.srt as the nearer of the two; it comes "
-                                                 "from line 2 of sous-titres.srt. If that subtitle should show, "
-                                                 "check the four sync times."));
-        QCOMPARE(h.read(cuewright::kTitresDureeSrt).substr(0, 34), std::string("1\r\n00:00:00,000 --> 00:00:00,500\r\n"));
+        QCOMPARE(message.text,
+                 QString::fromUtf8("1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was "
+                                   "written in titres-durée.srt as the nearer of the two; it comes "
+                                   "from line 2 of sous-titres.srt. If that subtitle should show, "
+                                   "check the four sync times."));
+        QCOMPARE(h.read(cuewright::kTitresDureeSrt).substr(0, 34),
+                 std::string("1\r\n00:00:00,000 --> 00:00:00,500\r\n"));
     }
 
     void resetRestoresStartValues() {

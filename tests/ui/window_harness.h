@@ -55,7 +55,9 @@ public:
     std::vector<Message> messages;
 
     void beep() override { ++beeps; }
-    void explain(QWidget* control, const QString& why) override { refusals.push_back({control->objectName(), why}); }
+    void explain(QWidget* control, const QString& why) override {
+        refusals.push_back({control->objectName(), why});
+    }
     void command_failed(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"failed", command, text, go_captions(*window)});
     }
@@ -67,14 +69,18 @@ public:
 // hh:mm:ss,mmm of a count of milliseconds.
 inline std::string timecode(int ms) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60,
-                  ms / 1000 % 60, ms % 1000);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000);
     return text;
 }
 
 // Subtitle i of the generated files: on screen from 2i s for 1.5 s.
-inline std::string start_of(int i) { return timecode(i * 2000); }
-inline std::string time_line_of(int i) { return start_of(i) + " --> " + timecode(i * 2000 + 1500); }
+inline std::string start_of(int i) {
+    return timecode(i * 2000);
+}
+inline std::string time_line_of(int i) {
+    return start_of(i) + " --> " + timecode(i * 2000 + 1500);
+}
 
 struct Cue {
     std::string time_line;

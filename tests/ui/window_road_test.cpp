@@ -24,16 +24,17 @@ const std::string kRetimed =
 
 // The same subtitles as a tool writes them: short hours and fractions, and
 // positions after the end time, which every step keeps.
-const std::string kShortTimes =
-    "1\r\n0:00:01 --> 0:00:03 X1:100 X2:600\r\nGood evening.\r\n\r\n"
-    "2\r\n0:00:04 --> 0:00:06.5\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\n\r\n"
-    "3\r\n0:00:08 --> 0:00:10,25\tY1:50\r\nThe train leaves at nine.\r\n";
+const std::string kShortTimes = "1\r\n0:00:01 --> 0:00:03 X1:100 X2:600\r\nGood evening.\r\n\r\n"
+                                "2\r\n0:00:04 --> 0:00:06.5\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\n\r\n"
+                                "3\r\n0:00:08 --> 0:00:10,25\tY1:50\r\nThe train leaves at nine.\r\n";
 const std::string kShortTimesRetimed =
     "1\r\n00:00:03,500 --> 00:00:05,500 X1:100 X2:600\r\nGood evening.\r\n\r\n"
     "2\r\n00:00:06,500 --> 00:00:09,000\r\nD\xC3\xA9j\xC3\xA0 vu, again?\r\n\r\n"
     "3\r\n00:00:10,500 --> 00:00:12,750\tY1:50\r\nThe train leaves at nine.\r\n";
 
-void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
 
 void arrow_down(QScrollBar* scroll) {
     QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(scroll->width() / 2, scroll->height() - 4));
