@@ -102,8 +102,8 @@ bool Channels::at_end(int channel) {
     return slot(channel).input->at_end();
 }
 
-std::string Channels::read_line(int channel) {
-    return slot(channel).input->read_line();
+void Channels::read_line(int channel, std::string& line) {
+    slot(channel).input->read_line(line);
 }
 
 std::size_t Channels::line_number(int channel) {

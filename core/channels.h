@@ -38,7 +38,8 @@ public:
     void open_text(int channel, std::string bytes);
 
     bool at_end(int channel);
-    std::string read_line(int channel);
+    // Puts the next line in `line`, reusing its storage.
+    void read_line(int channel, std::string& line);
     // The number of the line last read on a channel open for reading.
     std::size_t line_number(int channel);
     // Whether a channel open for reading has met a NUL byte so far.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/unicode_decoding.h"
 
@@ -13,24 +15,27 @@ constexpr std::size_t kLongestMark = 4;
 }  // namespace
 
 LineInput::LineInput(Source source, std::size_t block_size)
-    : source_(std::move(source)), buffer_(std::max(block_size, kLongestMark)) {}
+    : source_(std::move(source)),
+      buffer_(new char[std::max(block_size, kLongestMark)]),
+      capacity_(std::max(block_size, kLongestMark)) {}
 
 // Moves the unread bytes to the front and appends one block; false when the
 // source has nothing more.
 bool LineInput::fill() {
     if (exhausted_) return false;
+    next_cr_ = next_lf_ = kNotFound;
     if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buffer_.size()) return true;
-    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (end_ == capacity_) return true;
+    std::size_t got = source_(buffer_.get() + end_, capacity_ - end_);
     if (got == 0) {
         exhausted_ = true;
         return false;
     }
-    if (!saw_nul_ && std::memchr(buffer_.data() + end_, '\0', got)) saw_nul_ = true;
+    if (!saw_nul_ && std::memchr(buffer_.get() + end_, '\0', got)) saw_nul_ = true;
     end_ += got;
     return true;
 }
@@ -40,16 +45,17 @@ void LineInput::skip_byte_order_mark() {
     while (end_ - pos_ < kLongestMark && fill()) {
     }
     const ByteOrderMark mark =
-        detect_byte_order_mark(std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kLongestMark)));
+        detect_byte_order_mark(std::string_view(buffer_.get() + pos_, std::min(end_ - pos_, kLongestMark)));
     pos_ += mark.length;
     if (mark.encoding == Encoding::Bytes || mark.encoding == Encoding::Utf8) return;
 
     // From here on the lines come from the decoded stream, starting with the
     // bytes already read past the mark. Their NUL bytes were counted raw, so
     // count again on the decoded text.
-    std::string pending(buffer_.data() + pos_, end_ - pos_);
+    std::string pending(buffer_.get() + pos_, end_ - pos_);
     source_ = Utf8Transcoder(mark.encoding, std::move(source_), std::move(pending));
     pos_ = end_ = 0;
+    next_cr_ = next_lf_ = kNotFound;
     exhausted_ = false;
     saw_nul_ = false;
 }
@@ -59,42 +65,55 @@ bool LineInput::at_end() {
     return pos_ == end_ && !fill();
 }
 
-std::string LineInput::read_line() {
+std::size_t LineInput::next(char c, std::size_t& found) {
+    if (found == kNotFound || found < pos_) {
+        const void* hit = std::memchr(buffer_.get() + pos_, c, end_ - pos_);
+        found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : end_;
+    }
+    return found;
+}
+
+void LineInput::read_line(std::string& line) {
     if (!started_) skip_byte_order_mark();
     ++lines_read_;
     // A line longer than the buffer is gathered in pieces and joined once at
-    // its end, so a huge line is never held in a string grown to twice its
-    // size.
+    // its end, each piece freed as it is joined, so a huge line is never held
+    // twice nor in a string grown to twice its size.
     std::vector<std::string> pieces;
-    std::size_t gathered = 0;
-    const auto line_ending_at = [&](const char* begin, const char* end) {
-        if (pieces.empty()) return std::string(begin, end);
-        std::string line;
-        line.reserve(gathered + std::size_t(end - begin));
+    const auto finish = [&](std::size_t end) {
+        const std::string_view last(buffer_.get() + pos_, end - pos_);
+        if (pieces.empty()) return void(line.assign(last));
+        std::size_t size = last.size();
+        for (const auto& piece : pieces) size += piece.size();
+        if (line.capacity() < size) std::string().swap(line);
+        line.clear();
+        line.reserve(size);
         for (auto& piece : pieces) {
             line += piece;
             std::string().swap(piece);
         }
-        return line.append(begin, end);
+        line += last;
     };
     for (;;) {
-        if (pos_ == end_ && !fill()) return line_ending_at(nullptr, nullptr);
-        const char* begin = buffer_.data() + pos_;
-        const char* stop = buffer_.data() + end_;
-        const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
-        if (terminator == stop) {
-            pieces.emplace_back(begin, stop);
-            gathered += pieces.back().size();
-            pos_ = end_;
-            continue;
+        const std::size_t terminator = std::min(next('\r', next_cr_), next('\n', next_lf_));
+        if (terminator < end_) {
+            finish(terminator);
+            const char ended_by = buffer_[terminator];
+            pos_ = terminator + 1;
+            // A CR takes the LF right after it as part of the same
+            // terminator, even when the LF starts the next block.
+            if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+            return;
         }
-        std::string line = line_ending_at(begin, terminator);
-        const char ended_by = *terminator;
-        pos_ += static_cast<std::size_t>(terminator - begin) + 1;
-        // A CR takes the LF right after it as part of the same terminator,
-        // even when the LF starts the next block.
-        if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
-        return line;
+        if (pos_ == 0 && end_ == capacity_) {
+            pieces.emplace_back(buffer_.get(), end_);
+            pos_ = end_;
+        }
+        if (!fill()) {
+            finish(end_);
+            pos_ = end_;
+            return;
+        }
     }
 }
 

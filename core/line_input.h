@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace cuewright {
 
@@ -18,15 +18,17 @@ public:
     // the stream has ended. May throw to report a read error.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
-    static constexpr std::size_t kDefaultBlockSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{1024} * 1024;
 
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
     // True once every byte has been consumed.
     bool at_end();
 
-    // The next line without its terminator. Call only when at_end() is false.
-    std::string read_line();
+    // Puts the next line, without its terminator, in `line`, whose storage is
+    // reused: a line that fits in it costs one copy out of the block read and
+    // no allocation. Call only when at_end() is false.
+    void read_line(std::string& line);
 
     // How many lines read_line() has returned, so messages can name a line.
     std::size_t lines_read() const { return lines_read_; }
@@ -36,13 +38,23 @@ public:
     bool saw_nul() const { return saw_nul_; }
 
 private:
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
     bool fill();
     void skip_byte_order_mark();
+    std::size_t next(char c, std::size_t& found);
 
     Source source_;
-    std::vector<char> buffer_;
+    // Not value-initialised: only the bytes read are ever touched.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    // Where the next CR and the next LF at or after pos_ were found (end_ for
+    // none before it), so each block is scanned once for each; kNotFound
+    // until looked for again after a fill.
+    std::size_t next_cr_ = kNotFound;
+    std::size_t next_lf_ = kNotFound;
     bool exhausted_ = false;
     bool started_ = false;
     bool saw_nul_ = false;

@@ -19,7 +19,8 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+// Large blocks: fewer system calls, and the disk sees long writes.
+constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
 constexpr std::string_view kAdvice =
     "Check that the folder can be written to and that the file is not read-only or open in another program.";
 constexpr std::string_view kNotAFileAdvice =

@@ -1,6 +1,7 @@
 #include "core/retiming.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -103,33 +104,43 @@ void Calc_Sync(WorkState& state, const SyncTexts& texts) {
     state.Offset_Text = number_text(o, kOffsetDigits);
 }
 
-SyncOutcome Sync_Line(WorkState& state) {
+RetimingMap retiming_map(const WorkState& state) {
+    return {leading_number(state.Scale_Text), leading_number(state.Offset_Text)};
+}
+
+SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
     std::optional<float> start;
     std::optional<float> end;
-    std::string rest;
-    if (const auto fields = split_time_fields(state.Cur_Line)) {
+    std::string& line = state.Cur_Line;
+    std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
+    if (const auto fields = split_time_fields(line)) {
         start = read_timecode(fields->start);
         end = read_timecode(fields->end);
-        rest = fields->rest;
+        kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
     }
     if (!start || !end) {
         // Not written by its fields: read at the fixed positions, as a
         // 29-character line, and nothing after the end timecode is kept.
-        const TimeParts parts = Split_Times(state.Cur_Line);
+        const TimeParts parts = Split_Times(line);
         start = Conv_Single(parts.start);
         end = Conv_Single(parts.end);
-        rest.clear();
+        kept_from = line.size();
     }
-    const double scale = leading_number(state.Scale_Text);
-    const double offset = leading_number(state.Offset_Text);
-
-    const float new_start = retime(*start, scale, offset);
-    const float new_end = retime(*end, scale, offset);
+    const float new_start = retime(*start, map.scale, map.offset);
+    const float new_end = retime(*end, map.scale, map.offset);
     if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
         return {};
-    state.Cur_Line = Conv_hhmmss(new_start) + " --> " + Conv_hhmmss(new_end) + rest;
+    char retimed[kTimeLineWidth];
+    write_hhmmss(new_start, retimed);
+    std::memcpy(retimed + 12, " --> ", 5);
+    write_hhmmss(new_end, retimed + 17);
+    line.replace(0, kept_from, retimed, kTimeLineWidth);
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
+}
+
+SyncOutcome Sync_Line(WorkState& state) {
+    return Sync_Line(state, retiming_map(state));
 }
 
 }  // namespace cuewright
