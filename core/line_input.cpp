@@ -1,11 +1,16 @@
 #include "core/line_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "core/unicode_decoding.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace cuewright {
 
@@ -23,7 +28,6 @@ LineInput::LineInput(Source source, std::size_t block_size)
 // source has nothing more.
 bool LineInput::fill() {
     if (exhausted_) return false;
-    next_cr_ = next_lf_ = kNotFound;
     if (pos_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
@@ -55,22 +59,35 @@ void LineInput::skip_byte_order_mark() {
     std::string pending(buffer_.get() + pos_, end_ - pos_);
     source_ = Utf8Transcoder(mark.encoding, std::move(source_), std::move(pending));
     pos_ = end_ = 0;
-    next_cr_ = next_lf_ = kNotFound;
     exhausted_ = false;
     saw_nul_ = false;
 }
 
-bool LineInput::at_end() {
-    if (!started_) skip_byte_order_mark();
-    return pos_ == end_ && !fill();
+bool LineInput::more() {
+    if (!started_) {
+        skip_byte_order_mark();
+        if (pos_ < end_) return true;
+    }
+    return fill();
 }
 
-std::size_t LineInput::next(char c, std::size_t& found) {
-    if (found == kNotFound || found < pos_) {
-        const void* hit = std::memchr(buffer_.get() + pos_, c, end_ - pos_);
-        found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : end_;
+// The first CR or LF at or after pos_, or end_: one pass for both, sixteen
+// bytes at a time where the processor has the instructions for it.
+std::size_t LineInput::next_terminator() {
+    const char* const first = buffer_.get();
+    std::size_t i = pos_;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end_; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
     }
-    return found;
+#endif
+    for (; i < end_; ++i)
+        if (first[i] == '\r' || first[i] == '\n') return i;
+    return end_;
 }
 
 void LineInput::read_line(std::string& line) {
@@ -95,7 +112,7 @@ void LineInput::read_line(std::string& line) {
         line += last;
     };
     for (;;) {
-        const std::size_t terminator = std::min(next('\r', next_cr_), next('\n', next_lf_));
+        const std::size_t terminator = next_terminator();
         if (terminator < end_) {
             finish(terminator);
             const char ended_by = buffer_[terminator];

@@ -23,7 +23,7 @@ public:
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
     // True once every byte has been consumed.
-    bool at_end();
+    bool at_end() { return pos_ == end_ && !more(); }
 
     // Puts the next line, without its terminator, in `line`, whose storage is
     // reused: a line that fits in it costs one copy out of the block read and
@@ -38,11 +38,10 @@ public:
     bool saw_nul() const { return saw_nul_; }
 
 private:
-    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
-
     bool fill();
+    bool more();
     void skip_byte_order_mark();
-    std::size_t next(char c, std::size_t& found);
+    std::size_t next_terminator();
 
     Source source_;
     // Not value-initialised: only the bytes read are ever touched.
@@ -50,11 +49,7 @@ private:
     std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    // Where the next CR and the next LF at or after pos_ were found (end_ for
-    // none before it), so each block is scanned once for each; kNotFound
-    // until looked for again after a fill.
-    std::size_t next_cr_ = kNotFound;
-    std::size_t next_lf_ = kNotFound;
+
     bool exhausted_ = false;
     bool started_ = false;
     bool saw_nul_ = false;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,8 @@ private:
     Descriptor hold_;        // keeps the writer's lock, and an unnamed file, after that
     std::string temporary_;  // the temporary file's name, once it has one
     int slot_ = -1;          // its entry among the names a signal removes
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;  // one block, filled before it is written
+    std::size_t buffered_ = 0;
 };
 
 void commit_together(LineOutput& first, LineOutput& second);

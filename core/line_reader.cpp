@@ -14,11 +14,19 @@ constexpr int kTimeChannel = 2;
 
 }  // namespace
 
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Character tests rather than searches of the set, which cost a call per
+// character.
 std::string_view trim_blanks(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    std::size_t first = 0;
+    while (first < text.size() && is_blank(text[first])) ++first;
+    if (first == text.size()) return {};
+    std::size_t end = text.size();
+    while (is_blank(text[end - 1])) --end;
+    return text.substr(first, end - first);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/fixed_width.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
 constexpr std::string_view kArrow = "-->";
-constexpr std::string_view kBlanks = " \t";
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -125,16 +125,20 @@ void general_hhmmss(float seconds, char* timecode) {
 bool quick_hhmmss(float seconds, char* timecode) {
     if (!in_timecode_range(seconds)) return false;
     // The same arithmetic as the general way; only the fields are written
-    // as whole numbers instead of through the digit patterns.
-    const float hours = static_cast<float>(std::floor(static_cast<double>(seconds) / 3600.0));
-    const float rest = static_cast<float>(seconds - static_cast<double>(hours) * 3600.0);
-    const float minutes = static_cast<float>(std::floor(static_cast<double>(rest) / 60.0));
-    const float last = static_cast<float>(rest - static_cast<double>(minutes) * 60.0);
+    // as whole numbers instead of through the digit patterns, and the floor
+    // of a quotient that is at least 0 is its whole part.
+    const auto whole = [](double x) { return static_cast<double>(static_cast<std::int64_t>(x)); };
+    const double hours = whole(static_cast<double>(seconds) / 3600.0);
+    const float rest = static_cast<float>(seconds - hours * 3600.0);
+    const double minutes = whole(static_cast<double>(rest) / 60.0);
+    const float last = static_cast<float>(rest - minutes * 60.0);
     // Exact: a float's 24 bits times 1000 fit in a double. Rounded to the
     // nearest whole number, a halfway case to the even one, as the
-    // thousandths pattern rounds.
-    const double thousandths = std::nearbyint(static_cast<double>(last) * 1000.0);
-    if (hours > 99.0f || minutes > 99.0f || !(thousandths >= 0.0 && thousandths < 100000.0)) return false;
+    // thousandths pattern rounds: adding and taking off 2^52 leaves no
+    // fraction bits, in the default rounding.
+    constexpr double kNoFraction = 4503599627370496.0;
+    const double thousandths = (static_cast<double>(last) * 1000.0 + kNoFraction) - kNoFraction;
+    if (hours > 99.0 || minutes > 99.0 || !(thousandths >= 0.0 && thousandths < 100000.0)) return false;
     const auto two = [](char* at, unsigned value) {
         at[0] = static_cast<char>('0' + value / 10);
         at[1] = static_cast<char>('0' + value % 10);
@@ -176,8 +180,11 @@ std::optional<TimeLineFields> split_time_fields(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
-    after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
-    const std::size_t word_end = std::min(after.find_first_of(kBlanks), after.size());
+    std::size_t word_start = 0;
+    while (word_start < after.size() && is_blank(after[word_start])) ++word_start;
+    after.remove_prefix(word_start);
+    std::size_t word_end = 0;
+    while (word_end < after.size() && !is_blank(after[word_end])) ++word_end;
     return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
                           after.substr(word_end)};
 }

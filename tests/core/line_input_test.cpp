@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t block) {
     LineInput input(text_source(bytes, block), block);
     std::vector<std::string> lines;
-    while (!input.at_end()) lines.push_back(input.read_line());
+    while (!input.at_end()) input.read_line(lines.emplace_back());
     return lines;
 }
 
@@ -110,7 +110,8 @@ TEST(LineInput, LineLongerThanTheBlock) {
 TEST(LineInput, TellsWhetherANulByteWasRead) {
     const auto nul_after = [](const std::string& bytes) {
         LineInput input(text_source(bytes));
-        while (!input.at_end()) input.read_line();
+        std::string line;
+        while (!input.at_end()) input.read_line(line);
         return input.saw_nul();
     };
     EXPECT_TRUE(nul_after(std::string("a\0\r\0\n\0", 6))) << "UTF-16 without a mark";
@@ -124,8 +125,9 @@ TEST(LineInput, TellsWhetherANulByteWasRead) {
 
 TEST(LineInput, CountsTheLinesRead) {
     LineInput input(text_source("a\r\nb\r\n"));
-    input.read_line();
-    input.read_line();
+    std::string line;
+    input.read_line(line);
+    input.read_line(line);
     EXPECT_EQ(input.lines_read(), 2u);
     EXPECT_TRUE(input.at_end());
 }
