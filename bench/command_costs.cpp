@@ -100,7 +100,10 @@ std::vector<Command> commands() {
     synchro.insert(synchro.end(), kSyncTexts.begin(), kSyncTexts.end());
     return {{"format", {"format"}, {"subtitle.txt", "subtitle.dat"}},
             {"build", {"build"}, {"sous-titres.srt"}},
-            {"synchro", synchro, {"titres-dur\xC3\xA9" "e.srt"}}};
+            {"synchro",
+             synchro,
+             {"titres-dur\xC3\xA9"
+              "e.srt"}}};
 }
 
 // cp of the outputs into a folder of their own, then sync of the copies.
@@ -211,7 +214,8 @@ int main(int argc, char** argv) {
     for (const std::size_t size : options.sizes) {
         const fs::path folder = options.data / std::to_string(size);
         fs::create_directories(folder);
-        write_file(folder / "subtitle.srt", cuewright::bench::generate_subtitles(size, kSeed, Shape::Realistic));
+        write_file(folder / "subtitle.srt",
+                   cuewright::bench::generate_subtitles(size, kSeed, Shape::Realistic));
         const auto input_size = fs::file_size(folder / "subtitle.srt");
         for (const auto& command : commands()) {
             std::vector<std::string> call = {options.cli};
@@ -252,8 +256,7 @@ int main(int argc, char** argv) {
             rows.push_back({"window format", size, median(clicks), peak, "cli format", median(cli), 1.3});
         }
     }
-    if (!options.window.empty())
-        notes.push_back("window format, tiny file: peak " + mib(tiny_window_peak));
+    if (!options.window.empty()) notes.push_back("window format, tiny file: peak " + mib(tiny_window_peak));
     for (const std::size_t size : options.sizes) {
         if (size == options.sizes.front()) continue;
         for (std::size_t c = 0; c < 2; ++c) {
@@ -268,13 +271,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("| command | subtitles | median wall time | peak resident | against | its median | ratio | target |\n");
+    std::printf("| command | subtitles | median wall time | peak resident | against | its median | ratio | "
+                "target |\n");
     std::printf("|---|---:|---:|---:|---|---:|---:|---:|\n");
     for (const Row& row : rows) {
         std::printf("| %s | %zu | %.3f s | %s | %s | %.3f s | %.2f | %s %.1f |\n", row.command.c_str(),
                     row.subtitles, row.seconds, mib(row.peak_kib).c_str(), row.against.c_str(),
-                    row.against_seconds, row.ratio(), row.ratio() <= row.target ? "met, <=" : "MISSED, <=",
-                    row.target);
+                    row.against_seconds, row.ratio(),
+                    row.ratio() <= row.target ? "met, <=" : "MISSED, <=", row.target);
     }
     std::printf("\nMedians of %d paired runs, alternated.\n", options.pairs);
     for (const auto& note : notes) std::printf("- %s\n", note.c_str());

@@ -73,10 +73,11 @@ void append_odd_time_line(std::string& out, Draw& draw, std::uint64_t start, std
             append_timecode(out, end, '.');
             break;
         case 1:  // fields of one digit, a fraction of one or none
-            std::snprintf(text, sizeof text, "%u:%u:%u,%u --> %u:%u:%u", static_cast<unsigned>(start / 3600000),
-                          static_cast<unsigned>(start / 60000 % 60), static_cast<unsigned>(start / 1000 % 60),
-                          static_cast<unsigned>(start % 1000 / 100), static_cast<unsigned>(end / 3600000),
-                          static_cast<unsigned>(end / 60000 % 60), static_cast<unsigned>(end / 1000 % 60));
+            std::snprintf(text, sizeof text, "%u:%u:%u,%u --> %u:%u:%u",
+                          static_cast<unsigned>(start / 3600000), static_cast<unsigned>(start / 60000 % 60),
+                          static_cast<unsigned>(start / 1000 % 60), static_cast<unsigned>(start % 1000 / 100),
+                          static_cast<unsigned>(end / 3600000), static_cast<unsigned>(end / 60000 % 60),
+                          static_cast<unsigned>(end / 1000 % 60));
             out += text;
             break;
         case 2:  // a tail after the end time
@@ -122,14 +123,16 @@ std::string generate_subtitles(std::size_t count, std::uint32_t seed, Shape shap
     Draw draw(seed);
     const bool varied = shape == Shape::Varied;
     // Steps that keep the last subtitle below 99 hours.
-    const std::uint64_t step = std::max<std::uint64_t>(4, (kNinetyNineHours - 10'000) / std::max<std::size_t>(count, 1));
+    const std::uint64_t step =
+        std::max<std::uint64_t>(4, (kNinetyNineHours - 10'000) / std::max<std::size_t>(count, 1));
     std::string out;
     out.reserve(count * 96);
     if (varied && draw.one_in(2)) out += "\xEF\xBB\xBF";
     std::string_view end_of_line = "\r\n";
     const auto line = [&](std::string_view text) {
         out += text;
-        if (varied && draw.one_in(4)) end_of_line = std::array<std::string_view, 3>{"\r\n", "\n", "\r"}[draw.below(3)];
+        if (varied && draw.one_in(4))
+            end_of_line = std::array<std::string_view, 3>{"\r\n", "\n", "\r"}[draw.below(3)];
         out += end_of_line;
     };
     for (std::size_t i = 1; i <= count; ++i) {
@@ -153,7 +156,8 @@ std::string generate_subtitles(std::size_t count, std::uint32_t seed, Shape shap
         const std::uint32_t texts = varied ? draw.below(4) : 1 + draw.below(2);
         for (std::uint32_t t = 0; t < texts; ++t) {
             if (varied && draw.one_in(15)) {
-                line(std::array<std::string_view, 4>{"2012", "  padded text  ", "a: b --> c", ";"}[draw.below(4)]);
+                line(std::array<std::string_view, 4>{"2012", "  padded text  ", "a: b --> c",
+                                                     ";"}[draw.below(4)]);
                 continue;
             }
             line(text_line(draw, 20 + draw.below(26)));

@@ -59,10 +59,10 @@ private:
     std::string shown_name_;        // the name messages give
     std::string leaf_;              // the target's name in folder_
     Descriptor dir_;
-    Descriptor fd_;          // open for writing until the file is finished
-    Descriptor hold_;        // keeps the writer's lock, and an unnamed file, after that
-    std::string temporary_;  // the temporary file's name, once it has one
-    int slot_ = -1;          // its entry among the names a signal removes
+    Descriptor fd_;                   // open for writing until the file is finished
+    Descriptor hold_;                 // keeps the writer's lock, and an unnamed file, after that
+    std::string temporary_;           // the temporary file's name, once it has one
+    int slot_ = -1;                   // its entry among the names a signal removes
     std::unique_ptr<char[]> buffer_;  // one block, filled before it is written
     std::size_t buffered_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/line_reader.h"
 #include "core/numbers.h"
 #include "core/timecode.h"
 
@@ -113,10 +114,24 @@ SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
     std::optional<float> end;
     std::string& line = state.Cur_Line;
     std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
-    if (const auto fields = split_time_fields(line)) {
-        start = read_timecode(fields->start);
-        end = read_timecode(fields->end);
-        kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
+    // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
+    // nothing or a blank after it, cut by its fields: no arrow can come
+    // before the one at character 14, so the fields are where they stand.
+    if (line.size() >= kTimeLineWidth && std::string_view(line).substr(12, 5) == " --> " &&
+        (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
+        start = timecode_paths::quick_read(std::string_view(line).substr(0, 12));
+        end = timecode_paths::quick_read(std::string_view(line).substr(17, 12));
+        kept_from = kTimeLineWidth;
+    }
+    if (!start || !end) {
+        start.reset();
+        end.reset();
+        kept_from = line.size();
+        if (const auto fields = split_time_fields(line)) {
+            start = read_timecode(fields->start);
+            end = read_timecode(fields->end);
+            kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
+        }
     }
     if (!start || !end) {
         // Not written by its fields: read at the fixed positions, as a

@@ -81,7 +81,8 @@ std::optional<float> general_read(std::string_view text) {
 }
 
 std::optional<float> quick_read(std::string_view text) {
-    if (text.size() != kTimecodeWidth || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.'))
+    if (text.size() != kTimecodeWidth || text[2] != ':' || text[5] != ':' ||
+        (text[8] != ',' && text[8] != '.'))
         return std::nullopt;
     unsigned digits[9];
     constexpr std::size_t kDigitAt[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};

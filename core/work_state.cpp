@@ -25,8 +25,8 @@ void reset_work_state(WorkState& state) {
 std::string_view TimeTable::entry(std::size_t i) const {
     assert(i >= 1 && i <= count_);
     const std::size_t index = i - 1;
-    return std::string_view(blocks_[index / kRecordsPerBlock]).substr(index % kRecordsPerBlock * kTimeLineWidth,
-                                                                      kTimeLineWidth);
+    return std::string_view(blocks_[index / kRecordsPerBlock])
+        .substr(index % kRecordsPerBlock * kTimeLineWidth, kTimeLineWidth);
 }
 
 void TimeTable::add(std::string_view text) {
