@@ -1,7 +1,6 @@
 #include "core/retiming.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -148,7 +147,7 @@ SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
         return {};
     char retimed[kTimeLineWidth];
     write_hhmmss(new_start, retimed);
-    std::memcpy(retimed + 12, " --> ", 5);
+    std::string_view(" --> ").copy(retimed + 12, 5);
     write_hhmmss(new_end, retimed + 17);
     line.replace(0, kept_from, retimed, kTimeLineWidth);
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};

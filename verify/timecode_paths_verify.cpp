@@ -82,7 +82,7 @@ void verify_reader(unsigned threads, Tally& tally) {
         text[1] = static_cast<char>('0' + hours % 10);
         text[8] = separator;
         std::uint64_t checked = 0;
-        for (unsigned rest = 0; rest < 100'000'000; ++rest) {
+        for (unsigned rest = 0; rest < 10'000'000; ++rest) {
             unsigned n = rest;
             for (const int at : {11, 10, 9, 7, 6, 4, 3}) {
                 text[at] = static_cast<char>('0' + n % 10);

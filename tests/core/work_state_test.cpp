@@ -40,7 +40,7 @@ TEST(TextTable, GivesBackEveryTextAcrossBlocksWithEmptyAndHugeOnes) {
     add("");
     for (std::size_t i = 0; i < 60000; ++i)
         add("text number " + std::to_string(i) + std::string(i % 40, 'x'));
-    add(std::string(3 * 1024 * 1024, 'h'));  // longer than a block: a block of its own
+    add(std::string(std::size_t{3} * 1024 * 1024, 'h'));  // longer than a block: a block of its own
     add("");
     add("after the huge one");
     for (std::size_t i = 0; i < 30000; ++i) add(i % 7 == 0 ? std::string() : std::string(i % 100 + 1, 'y'));
