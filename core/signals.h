@@ -4,8 +4,8 @@
 
 namespace cuewright {
 
-// For a program that runs one command and ends: SIGINT, SIGTERM and SIGHUP
-// remove this process's temporary files, then end the program as the signal
+// For both programs: SIGINT, SIGTERM and SIGHUP remove this process's
+// temporary files, then end the program as the signal
 // would have (a signal ignored at start stays ignored); SIGXFSZ is ignored,
 // so a write beyond the file size limit fails with "file too large" instead
 // of killing the program without a word.
