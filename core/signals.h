@@ -4,11 +4,11 @@
 
 namespace cuewright {
 
-// For a program that runs one command and ends: SIGINT, SIGTERM and SIGHUP
-// remove this process's temporary files, then end the program as the signal
-// would have (a signal ignored at start stays ignored); SIGXFSZ is ignored,
-// so a write beyond the file size limit fails with "file too large" instead
-// of killing the program without a word.
+// For both programs: SIGINT, SIGTERM and SIGHUP remove this process's
+// temporary files, then end the program as the signal would have (a signal
+// ignored at start stays ignored); SIGXFSZ is ignored, so a write beyond the
+// file size limit fails with "file too large" instead of killing the program
+// without a word.
 void remove_temporaries_on_signals();
 
 // Holds off SIGINT, SIGTERM and SIGHUP while it lives, so that the renames
