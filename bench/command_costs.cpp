@@ -107,10 +107,11 @@ std::vector<Command> commands() {
 }
 
 // cp of the outputs into a folder of their own, then sync of the copies.
+// The copies of the run before are overwritten, as each command replaces
+// its outputs of the run before: both pay for the old blocks they free.
 double durable_copy(const fs::path& folder, const std::vector<std::string>& outputs) {
     const fs::path copies = folder / "copies";
-    fs::remove_all(copies);
-    fs::create_directory(copies);
+    fs::create_directories(copies);
     std::vector<std::string> cp = {"cp", "--"};
     std::vector<std::string> sync = {"sync", "--"};
     for (const auto& name : outputs) {
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
         write_file(folder / "subtitle.srt",
                    cuewright::bench::generate_subtitles(size, kSeed, Shape::Realistic));
         const auto input_size = fs::file_size(folder / "subtitle.srt");
+        fs::remove_all(folder / "copies");
         for (const auto& command : commands()) {
             std::vector<std::string> call = {options.cli};
             call.insert(call.end(), command.arguments.begin(), command.arguments.end());

@@ -94,9 +94,25 @@ std::size_t LineInput::next_terminator() {
 void LineInput::read_line(std::string& line) {
     if (!started_) skip_byte_order_mark();
     ++lines_read_;
-    // A line longer than the buffer is gathered in pieces and joined once at
-    // its end, each piece freed as it is joined, so a huge line is never held
-    // twice nor in a string grown to twice its size.
+    const std::size_t terminator = next_terminator();
+    if (terminator == end_) return read_across_blocks(line);
+    line.assign(buffer_.get() + pos_, terminator - pos_);
+    end_line_at(terminator);
+}
+
+// Moves past the terminator at `terminator`. A CR takes the LF right after
+// it as part of the same terminator, even when the LF starts the next block.
+void LineInput::end_line_at(std::size_t terminator) {
+    const char ended_by = buffer_[terminator];
+    pos_ = terminator + 1;
+    if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+}
+
+// A line that does not end in the block read. One longer than the buffer is
+// gathered in pieces and joined once at its end, each piece freed as it is
+// joined, so a huge line is never held twice nor in a string grown to twice
+// its size.
+void LineInput::read_across_blocks(std::string& line) {
     std::vector<std::string> pieces;
     const auto finish = [&](std::size_t end) {
         const std::string_view last(buffer_.get() + pos_, end - pos_);
@@ -113,16 +129,6 @@ void LineInput::read_line(std::string& line) {
         line += last;
     };
     for (;;) {
-        const std::size_t terminator = next_terminator();
-        if (terminator < end_) {
-            finish(terminator);
-            const char ended_by = buffer_[terminator];
-            pos_ = terminator + 1;
-            // A CR takes the LF right after it as part of the same
-            // terminator, even when the LF starts the next block.
-            if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
-            return;
-        }
         if (pos_ == 0 && end_ == capacity_) {
             pieces.emplace_back(buffer_.get(), end_);
             pos_ = end_;
@@ -130,6 +136,12 @@ void LineInput::read_line(std::string& line) {
         if (!fill()) {
             finish(end_);
             pos_ = end_;
+            return;
+        }
+        const std::size_t terminator = next_terminator();
+        if (terminator < end_) {
+            finish(terminator);
+            end_line_at(terminator);
             return;
         }
     }

@@ -42,6 +42,8 @@ private:
     bool more();
     void skip_byte_order_mark();
     std::size_t next_terminator();
+    void end_line_at(std::size_t terminator);
+    void read_across_blocks(std::string& line);
 
     Source source_;
     // Not value-initialised: only the bytes read are ever touched.
