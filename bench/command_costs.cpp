@@ -63,6 +63,7 @@ Run run(const std::vector<std::string>& argv, const fs::path& folder, std::strin
             ::_exit(126);
         }
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
         ::execvp(args[0], args.data());

@@ -141,7 +141,7 @@ std::string generate_subtitles(std::size_t count, std::uint32_t seed, Shape shap
         const bool odd = varied && draw.one_in(3);
         if (varied && draw.one_in(20)) line(draw.one_in(2) ? "; a comment" : "  ");
         std::string index = std::to_string(i);
-        if (odd && draw.one_in(4)) index = " \t" + index + "  ";
+        if (odd && draw.one_in(4)) index.insert(0, " \t").append("  ");
         line(index);
         if (varied && draw.one_in(40)) continue;  // an index line with no time line after it
         std::string time_line;

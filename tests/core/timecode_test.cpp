@@ -203,6 +203,7 @@ TEST(TimecodeRoundTrip, MovesTimesAbove2To14SecondsToTheNearestFloat) {
 TEST(TimecodePaths, QuickWriterGivesTheGeneralWritersText) {
     std::mt19937 random(16);
     std::vector<std::uint32_t> patterns;
+    patterns.reserve(1'000'000);
     for (int i = 0; i < 400'000; ++i) patterns.push_back(static_cast<std::uint32_t>(random()));
     for (int i = 0; i < 400'000; ++i)  // in the range, where the quick way answers
         patterns.push_back(
