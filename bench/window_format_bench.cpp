@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);  // outlives the window
+    std::filesystem::path folder = std::filesystem::absolute(argv[1]);  // outlives the window
     QuietFeedback feedback;
     cuewright::MainWindow window(feedback, [&folder] { return folder; });
     window.show();
