@@ -241,7 +241,9 @@ int main(int argc, char** argv) {
                 notes.push_back("format, " + std::to_string(size) + " subtitles: peak " + mib(above) +
                                 " above a tiny file's (" + mib(tiny_peak) + "), subtitle.srt " +
                                 mib(long(input_size / 1024)) +
-                                (above * 1024 <= long(input_size) ? ": met" : ": MISSED"));
+                                (size != options.sizes.back()       ? " (the target is at the largest size)"
+                                 : above * 1024 <= long(input_size) ? ": met"
+                                                                    : ": MISSED"));
             } else {
                 peaks.emplace_back(size, peak);
             }
