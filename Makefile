@@ -4,6 +4,10 @@
 #                    AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz:         every libFuzzer target of fuzz/ for FUZZ_SECONDS each.
 # make lint:         clang-tidy over the sources; make format-check: clang-format.
+# make bench:        each command's cost against a durable copy of its outputs,
+#                    on generated files in build/bench-data (a table).
+# make verify:       the quick timecode paths against the general ones over
+#                    their whole domain (a minute or more on all cores).
 # STRICT=ON makes compiler warnings errors (CI sets it).
 # make install, make uninstall: the programs and their desktop files under PREFIX.
 # make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
@@ -23,7 +27,7 @@ UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_reader format build synchro timecode numbers
 
-.PHONY: all deps configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots
+.PHONY: all deps configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots bench verify
 
 all: build
 
@@ -40,6 +44,16 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Timings want the optimised build; pairs of runs, medians.
+BENCH_PAIRS ?= 7
+bench: build
+	window=$(BUILD_DIR)/bench/window_format_bench; \
+	$(BUILD_DIR)/bench/command_costs --cli $(BUILD_DIR)/cuewright-cli \
+	  $$(test -x $$window && echo --window $$window) --data $(BUILD_DIR)/bench-data --pairs $(BENCH_PAIRS)
+
+verify: build
+	$(BUILD_DIR)/verify/timecode_paths_verify
 
 run: build
 	@bash scripts/run-window.sh $(BUILD_DIR)

@@ -18,10 +18,10 @@ std::string count_of(std::size_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string decimal(std::size_t number) {
-    char digits[24];
+// An entry's number, written into `digits`.
+std::string_view decimal(std::size_t number, char (&digits)[24]) {
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
+    return std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
@@ -43,7 +43,8 @@ BuildResult build_command(WorkState& state, const std::filesystem::path& folder)
         ++result.time_lines;
         ++result.entries;
         if (result.entries > 1) channels.write_line(kOutput, "");
-        channels.write_line(kOutput, decimal(result.entries));
+        char digits[24];
+        channels.write_line(kOutput, decimal(result.entries, digits));
         channels.write_line(kOutput, state.Aux_Line);
         channels.write_line(kOutput, state.Cur_Line);
     }

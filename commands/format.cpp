@@ -2,7 +2,6 @@
 
 #include "core/channels.h"
 #include "core/file_names.h"
-#include "core/fixed_width.h"
 #include "core/line_reader.h"
 
 namespace cuewright {
@@ -28,13 +27,15 @@ public:
     // A time line after an index line starts subtitle number `ordinal`.
     void start(std::size_t ordinal) {
         finish();
-        current_ = {true, false, state_.Cur_Line};
+        current_.open = true;
+        current_.has_text = false;
+        current_.time_line.assign(state_.Cur_Line);
         ordinal_ = ordinal;
         state_.Sub_Text.clear();
     }
 
     // A text line; before the first subtitle it belongs to none.
-    void add_text(const std::string& line) {
+    void add_text(std::string_view line) {
         if (!current_.open) return;
         if (current_.has_text) state_.Sub_Text += ' ';
         state_.Sub_Text += line;
@@ -55,8 +56,8 @@ public:
         }
         channels_.write_line(kTimes, current_.time_line);
         channels_.write_line(kTexts, state_.Sub_Text);
-        state_.Time_Table.push_back(fixed_width(current_.time_line, kTimeLineWidth));
-        state_.Text_Table.push_back(state_.Sub_Text);
+        state_.Time_Table.add(current_.time_line);
+        state_.Text_Table.add(state_.Sub_Text);
         ++result_.subtitles;
     }
 
@@ -128,11 +129,12 @@ FormatResult format_command(WorkState& kept, const std::filesystem::path& folder
             have_line = Next_Line(state, channels);
             continue;
         }
-        const std::string index_line = state.Cur_Line;
+        // From here on the index line is in Aux_Line, where Next_Line leaves
+        // the line before.
         if (!Next_Line(state, channels)) {
             // The input ends on an index line: the text of a subtitle that has
             // none yet ("1984"), or the number of an entry cut off.
-            if (splitter.right_after_time_line()) splitter.add_text(index_line);
+            if (splitter.right_after_time_line()) splitter.add_text(state.Aux_Line);
             break;
         }
         Test_Time_Line(state);
@@ -140,7 +142,7 @@ FormatResult format_command(WorkState& kept, const std::filesystem::path& folder
             splitter.start(++ordinal);
             have_line = Next_Line(state, channels);
         } else {
-            splitter.add_text(index_line);  // the line after it is looked at in turn
+            splitter.add_text(state.Aux_Line);  // the line after it is looked at in turn
         }
     }
     splitter.finish();

@@ -33,6 +33,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
     Calc_Sync(state, texts);
+    const RetimingMap map = retiming_map(state);
     channels.open_write(kOutput, kTitresDureeSrt);
 
     SynchroResult result;
@@ -44,13 +45,13 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
             channels.write_line(kOutput, state.Cur_Line);
             continue;
         }
-        if (state.Cur_Line != "1") channels.write_line(kOutput, "");
+        if (state.Cur_Line != "1") channels.write_line(kOutput, {});
         channels.write_line(kOutput, state.Cur_Line);
         if (!Next_Line(state, channels)) break;
         Test_Time_Line(state);
         if (!state.Is_Time) continue;  // the line after the index line is left out
         const std::size_t line_number = channels.line_number(kInput);
-        const SyncOutcome outcome = Sync_Line(state);
+        const SyncOutcome outcome = Sync_Line(state, map);
         if (!outcome.retimed) {
             throw Failure(
                 {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",

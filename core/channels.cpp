@@ -86,24 +86,19 @@ void Channels::open_read(int channel, std::string_view name) {
         }
     });
     open.file = std::move(file);
+    inputs_[static_cast<std::size_t>(channel - 1)] = open.input.get();
 }
 
 void Channels::open_text(int channel, std::string bytes) {
     close(channel);
-    slot(channel).input = std::make_unique<LineInput>(text_source(std::move(bytes)));
+    Slot& open = slot(channel);
+    open.input = std::make_unique<LineInput>(text_source(std::move(bytes)));
+    inputs_[static_cast<std::size_t>(channel - 1)] = open.input.get();
 }
 
 void Channels::open_write(int channel, std::string_view name) {
     close(channel);
     slot(channel).output = std::make_unique<LineOutput>(folder_, name);
-}
-
-bool Channels::at_end(int channel) {
-    return slot(channel).input->at_end();
-}
-
-std::string Channels::read_line(int channel) {
-    return slot(channel).input->read_line();
 }
 
 std::size_t Channels::line_number(int channel) {
@@ -129,6 +124,7 @@ void Channels::close_together(int first, int second) {
 
 void Channels::close(int channel) {
     Slot& open = slot(channel);
+    inputs_[static_cast<std::size_t>(channel - 1)] = nullptr;
     open.input.reset();
     open.file.reset();
     if (open.output) {

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "core/folder_lock.h"
+#include "core/line_input.h"
 
 namespace cuewright {
 
-class LineInput;
 class LineOutput;
 
 // The numbered channels 1 to 3 through which a command reads and writes the
@@ -37,8 +37,10 @@ public:
     // file of the folder.
     void open_text(int channel, std::string bytes);
 
-    bool at_end(int channel);
-    std::string read_line(int channel);
+    // Called for every line, so reached without a look-up.
+    bool at_end(int channel) { return reading(channel).at_end(); }
+    // Puts the next line in `line`, reusing its storage.
+    void read_line(int channel, std::string& line) { reading(channel).read_line(line); }
     // The number of the line last read on a channel open for reading.
     std::size_t line_number(int channel);
     // Whether a channel open for reading has met a NUL byte so far.
@@ -56,10 +58,12 @@ public:
 private:
     struct Slot;
     Slot& slot(int channel);
+    LineInput& reading(int channel) { return *inputs_[static_cast<std::size_t>(channel - 1)]; }
 
     std::filesystem::path folder_;
     FolderLock lock_;
     std::array<std::unique_ptr<Slot>, 3> slots_;
+    std::array<LineInput*, 3> inputs_{};  // each open channel's reader, held by its slot
 };
 
 }  // namespace cuewright

@@ -1,9 +1,16 @@
 #include "core/line_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/unicode_decoding.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace cuewright {
 
@@ -13,24 +20,26 @@ constexpr std::size_t kLongestMark = 4;
 }  // namespace
 
 LineInput::LineInput(Source source, std::size_t block_size)
-    : source_(std::move(source)), buffer_(std::max(block_size, kLongestMark)) {}
+    : source_(std::move(source)),
+      buffer_(new char[std::max(block_size, kLongestMark)]),
+      capacity_(std::max(block_size, kLongestMark)) {}
 
 // Moves the unread bytes to the front and appends one block; false when the
 // source has nothing more.
 bool LineInput::fill() {
     if (exhausted_) return false;
     if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buffer_.size()) return true;
-    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (end_ == capacity_) return true;
+    std::size_t got = source_(buffer_.get() + end_, capacity_ - end_);
     if (got == 0) {
         exhausted_ = true;
         return false;
     }
-    if (!saw_nul_ && std::memchr(buffer_.data() + end_, '\0', got)) saw_nul_ = true;
+    if (!saw_nul_ && std::memchr(buffer_.get() + end_, '\0', got)) saw_nul_ = true;
     end_ += got;
     return true;
 }
@@ -40,61 +49,101 @@ void LineInput::skip_byte_order_mark() {
     while (end_ - pos_ < kLongestMark && fill()) {
     }
     const ByteOrderMark mark =
-        detect_byte_order_mark(std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kLongestMark)));
+        detect_byte_order_mark(std::string_view(buffer_.get() + pos_, std::min(end_ - pos_, kLongestMark)));
     pos_ += mark.length;
     if (mark.encoding == Encoding::Bytes || mark.encoding == Encoding::Utf8) return;
 
     // From here on the lines come from the decoded stream, starting with the
     // bytes already read past the mark. Their NUL bytes were counted raw, so
     // count again on the decoded text.
-    std::string pending(buffer_.data() + pos_, end_ - pos_);
+    std::string pending(buffer_.get() + pos_, end_ - pos_);
     source_ = Utf8Transcoder(mark.encoding, std::move(source_), std::move(pending));
     pos_ = end_ = 0;
     exhausted_ = false;
     saw_nul_ = false;
 }
 
-bool LineInput::at_end() {
-    if (!started_) skip_byte_order_mark();
-    return pos_ == end_ && !fill();
+bool LineInput::more() {
+    if (!started_) {
+        skip_byte_order_mark();
+        if (pos_ < end_) return true;
+    }
+    return fill();
 }
 
-std::string LineInput::read_line() {
+// The first CR or LF at or after pos_, or end_: one pass for both, sixteen
+// bytes at a time where the processor has the instructions for it.
+std::size_t LineInput::next_terminator() {
+    const char* const first = buffer_.get();
+    std::size_t i = pos_;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end_; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; i < end_; ++i)
+        if (first[i] == '\r' || first[i] == '\n') return i;
+    return end_;
+}
+
+void LineInput::read_line(std::string& line) {
     if (!started_) skip_byte_order_mark();
     ++lines_read_;
-    // A line longer than the buffer is gathered in pieces and joined once at
-    // its end, so a huge line is never held in a string grown to twice its
-    // size.
+    const std::size_t terminator = next_terminator();
+    if (terminator == end_) return read_across_blocks(line);
+    line.assign(buffer_.get() + pos_, terminator - pos_);
+    end_line_at(terminator);
+}
+
+// Moves past the terminator at `terminator`. A CR takes the LF right after
+// it as part of the same terminator, even when the LF starts the next block.
+void LineInput::end_line_at(std::size_t terminator) {
+    const char ended_by = buffer_[terminator];
+    pos_ = terminator + 1;
+    if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+}
+
+// A line that does not end in the block read. One longer than the buffer is
+// gathered in pieces and joined once at its end, each piece freed as it is
+// joined, so a huge line is never held twice nor in a string grown to twice
+// its size.
+void LineInput::read_across_blocks(std::string& line) {
     std::vector<std::string> pieces;
-    std::size_t gathered = 0;
-    const auto line_ending_at = [&](const char* begin, const char* end) {
-        if (pieces.empty()) return std::string(begin, end);
-        std::string line;
-        line.reserve(gathered + std::size_t(end - begin));
+    const auto finish = [&](std::size_t end) {
+        const std::string_view last(buffer_.get() + pos_, end - pos_);
+        if (pieces.empty()) return void(line.assign(last));
+        std::size_t size = last.size();
+        for (const auto& piece : pieces) size += piece.size();
+        if (line.capacity() < size) std::string().swap(line);
+        line.clear();
+        line.reserve(size);
         for (auto& piece : pieces) {
             line += piece;
             std::string().swap(piece);
         }
-        return line.append(begin, end);
+        line += last;
     };
     for (;;) {
-        if (pos_ == end_ && !fill()) return line_ending_at(nullptr, nullptr);
-        const char* begin = buffer_.data() + pos_;
-        const char* stop = buffer_.data() + end_;
-        const char* terminator = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
-        if (terminator == stop) {
-            pieces.emplace_back(begin, stop);
-            gathered += pieces.back().size();
+        if (pos_ == 0 && end_ == capacity_) {
+            pieces.emplace_back(buffer_.get(), end_);
             pos_ = end_;
-            continue;
         }
-        std::string line = line_ending_at(begin, terminator);
-        const char ended_by = *terminator;
-        pos_ += static_cast<std::size_t>(terminator - begin) + 1;
-        // A CR takes the LF right after it as part of the same terminator,
-        // even when the LF starts the next block.
-        if (ended_by == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
-        return line;
+        if (!fill()) {
+            finish(end_);
+            pos_ = end_;
+            return;
+        }
+        const std::size_t terminator = next_terminator();
+        if (terminator < end_) {
+            finish(terminator);
+            end_line_at(terminator);
+            return;
+        }
     }
 }
 

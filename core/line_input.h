@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace cuewright {
 
@@ -18,15 +18,17 @@ public:
     // the stream has ended. May throw to report a read error.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
-    static constexpr std::size_t kDefaultBlockSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{1024} * 1024;
 
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
     // True once every byte has been consumed.
-    bool at_end();
+    bool at_end() { return pos_ == end_ && !more(); }
 
-    // The next line without its terminator. Call only when at_end() is false.
-    std::string read_line();
+    // Puts the next line, without its terminator, in `line`, whose storage is
+    // reused: a line that fits in it costs one copy out of the block read and
+    // no allocation. Call only when at_end() is false.
+    void read_line(std::string& line);
 
     // How many lines read_line() has returned, so messages can name a line.
     std::size_t lines_read() const { return lines_read_; }
@@ -37,12 +39,19 @@ public:
 
 private:
     bool fill();
+    bool more();
     void skip_byte_order_mark();
+    std::size_t next_terminator();
+    void end_line_at(std::size_t terminator);
+    void read_across_blocks(std::string& line);
 
     Source source_;
-    std::vector<char> buffer_;
+    // Not value-initialised: only the bytes read are ever touched.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+
     bool exhausted_ = false;
     bool started_ = false;
     bool saw_nul_ = false;

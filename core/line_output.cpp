@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "core/file_error.h"
@@ -19,7 +20,8 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+// Large blocks: fewer system calls, and the disk sees long writes.
+constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
 constexpr std::string_view kAdvice =
     "Check that the folder can be written to and that the file is not read-only or open in another program.";
 constexpr std::string_view kNotAFileAdvice =
@@ -138,7 +140,7 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view nam
     }
     // The umask may have narrowed the mode the file was created with.
     if (exists && calls.fchmod(fd_.get(), mode) != 0) fail(errno);
-    buffer_.reserve(kBlockSize);
+    buffer_.reset(new char[kBlockSize]);
 }
 
 LineOutput::~LineOutput() {
@@ -148,18 +150,26 @@ LineOutput::~LineOutput() {
 }
 
 void LineOutput::write_line(std::string_view text) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    if (buffered_ + text.size() + kLineEnd.size() <= kBlockSize) {
+        if (!text.empty()) std::memcpy(buffer_.get() + buffered_, text.data(), text.size());
+        std::memcpy(buffer_.get() + buffered_ + text.size(), kLineEnd.data(), kLineEnd.size());
+        buffered_ += text.size() + kLineEnd.size();
+        return;
+    }
     put(text);
-    put("\r\n");
+    put(kLineEnd);
 }
 
 void LineOutput::put(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kBlockSize) {
-        write_out(buffer_);
-        buffer_.clear();
+    if (buffered_ + bytes.size() > kBlockSize) {
+        write_out({buffer_.get(), buffered_});
+        buffered_ = 0;
         // A long line goes straight to the file rather than through a copy.
         if (bytes.size() >= kBlockSize) return write_out(bytes);
     }
-    buffer_.append(bytes);
+    if (!bytes.empty()) std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+    buffered_ += bytes.size();
 }
 
 void LineOutput::write_out(std::string_view bytes) {
@@ -174,8 +184,8 @@ void LineOutput::write_out(std::string_view bytes) {
 
 void LineOutput::finish() {
     auto& calls = system_calls();
-    write_out(buffer_);
-    buffer_.clear();
+    write_out({buffer_.get(), buffered_});
+    buffered_ = 0;
     if (calls.fsync(fd_.get()) != 0) fail(errno);
     const int closed = calls.close(fd_.release());
     if (closed != 0) fail(errno);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,11 +59,12 @@ private:
     std::string shown_name_;        // the name messages give
     std::string leaf_;              // the target's name in folder_
     Descriptor dir_;
-    Descriptor fd_;          // open for writing until the file is finished
-    Descriptor hold_;        // keeps the writer's lock, and an unnamed file, after that
-    std::string temporary_;  // the temporary file's name, once it has one
-    int slot_ = -1;          // its entry among the names a signal removes
-    std::string buffer_;
+    Descriptor fd_;                   // open for writing until the file is finished
+    Descriptor hold_;                 // keeps the writer's lock, and an unnamed file, after that
+    std::string temporary_;           // the temporary file's name, once it has one
+    int slot_ = -1;                   // its entry among the names a signal removes
+    std::unique_ptr<char[]> buffer_;  // one block, filled before it is written
+    std::size_t buffered_ = 0;
 };
 
 void commit_together(LineOutput& first, LineOutput& second);

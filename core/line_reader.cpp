@@ -1,5 +1,6 @@
 #include "core/line_reader.h"
 
+#include <string>
 #include <utility>
 
 #include "core/numbers.h"
@@ -13,25 +14,43 @@ constexpr int kTimeChannel = 2;
 
 }  // namespace
 
-std::string_view trim_blanks(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
 }
 
+// Character tests rather than searches of the set, which cost a call per
+// character.
+std::string_view trim_blanks(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && is_blank(text[first])) ++first;
+    if (first == text.size()) return {};
+    std::size_t end = text.size();
+    while (is_blank(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
+namespace {
+
+// Trims a line where it lies, keeping its storage.
+void trim_in_place(std::string& line) {
+    const std::string_view kept = trim_blanks(line);
+    if (kept.size() == line.size()) return;
+    const std::size_t first = kept.empty() ? 0 : static_cast<std::size_t>(kept.data() - line.data());
+    line.erase(first + kept.size());
+    line.erase(0, first);
+}
+
+}  // namespace
+
 bool Next_Line(WorkState& state, Channels& channels) {
-    // Lines are moved, not copied, so a huge line is held once here.
+    // The two texts trade places, so each keeps its storage from line to
+    // line and a huge line is held once.
     std::swap(state.Aux_Line, state.Cur_Line);
     bool read = false;
     while (!channels.at_end(kTextChannel)) {
         read = true;
-        std::string line = channels.read_line(kTextChannel);
-        const std::string_view trimmed = trim_blanks(line);
-        if (trimmed.size() == line.size())
-            state.Cur_Line = std::move(line);
-        else
-            state.Cur_Line = trimmed;
+        channels.read_line(kTextChannel, state.Cur_Line);
+        trim_in_place(state.Cur_Line);
         if (!state.Cur_Line.empty() && state.Cur_Line.front() != ';') return true;
     }
     if (!read) state.Cur_Line = state.Aux_Line;
@@ -41,7 +60,7 @@ bool Next_Line(WorkState& state, Channels& channels) {
 
 bool Next_Time(WorkState& state, Channels& channels) {
     while (!channels.at_end(kTimeChannel)) {
-        state.Aux_Line = channels.read_line(kTimeChannel);
+        channels.read_line(kTimeChannel, state.Aux_Line);
         if (!state.Aux_Line.empty() && state.Aux_Line.front() != ';') return true;
     }
     return false;

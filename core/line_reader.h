@@ -7,6 +7,9 @@
 
 namespace cuewright {
 
+// A space or a tab.
+bool is_blank(char c);
+
 // Removes leading and trailing spaces and tabs; tabs inside stay.
 std::string_view trim_blanks(std::string_view text);
 

@@ -102,6 +102,11 @@ NumberScan scan_number(std::string_view text, bool blanks_allowed) {
 }  // namespace
 
 bool is_number_text(std::string_view text) {
+    // Most lines tell at once: text starts with a letter, an index is digits.
+    if (text.empty()) return false;
+    const char first = text.front();
+    if (!is_digit(first) && first != '-' && first != '+' && first != '.') return false;
+    if (std::all_of(text.begin(), text.end(), is_digit)) return true;
     const NumberScan number = scan_number(text, false);
     return number.has_digit && number.end == text.size();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/line_reader.h"
 #include "core/numbers.h"
 #include "core/timecode.h"
 
@@ -103,33 +104,57 @@ void Calc_Sync(WorkState& state, const SyncTexts& texts) {
     state.Offset_Text = number_text(o, kOffsetDigits);
 }
 
-SyncOutcome Sync_Line(WorkState& state) {
+RetimingMap retiming_map(const WorkState& state) {
+    return {leading_number(state.Scale_Text), leading_number(state.Offset_Text)};
+}
+
+SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
     std::optional<float> start;
     std::optional<float> end;
-    std::string rest;
-    if (const auto fields = split_time_fields(state.Cur_Line)) {
-        start = read_timecode(fields->start);
-        end = read_timecode(fields->end);
-        rest = fields->rest;
+    std::string& line = state.Cur_Line;
+    std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
+    // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
+    // nothing or a blank after it, cut by its fields: no arrow can come
+    // before the one at character 14, so the fields are where they stand.
+    if (line.size() >= kTimeLineWidth && std::string_view(line).substr(12, 5) == " --> " &&
+        (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
+        start = timecode_paths::quick_read(std::string_view(line).substr(0, 12));
+        end = timecode_paths::quick_read(std::string_view(line).substr(17, 12));
+        kept_from = kTimeLineWidth;
+    }
+    if (!start || !end) {
+        start.reset();
+        end.reset();
+        kept_from = line.size();
+        if (const auto fields = split_time_fields(line)) {
+            start = read_timecode(fields->start);
+            end = read_timecode(fields->end);
+            kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
+        }
     }
     if (!start || !end) {
         // Not written by its fields: read at the fixed positions, as a
         // 29-character line, and nothing after the end timecode is kept.
-        const TimeParts parts = Split_Times(state.Cur_Line);
+        const TimeParts parts = Split_Times(line);
         start = Conv_Single(parts.start);
         end = Conv_Single(parts.end);
-        rest.clear();
+        kept_from = line.size();
     }
-    const double scale = leading_number(state.Scale_Text);
-    const double offset = leading_number(state.Offset_Text);
-
-    const float new_start = retime(*start, scale, offset);
-    const float new_end = retime(*end, scale, offset);
+    const float new_start = retime(*start, map.scale, map.offset);
+    const float new_end = retime(*end, map.scale, map.offset);
     if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
         return {};
-    state.Cur_Line = Conv_hhmmss(new_start) + " --> " + Conv_hhmmss(new_end) + rest;
+    char retimed[kTimeLineWidth];
+    write_hhmmss(new_start, retimed);
+    std::string_view(" --> ").copy(retimed + 12, 5);
+    write_hhmmss(new_end, retimed + 17);
+    line.replace(0, kept_from, retimed, kTimeLineWidth);
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
+}
+
+SyncOutcome Sync_Line(WorkState& state) {
+    return Sync_Line(state, retiming_map(state));
 }
 
 }  // namespace cuewright

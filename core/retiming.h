@@ -23,6 +23,14 @@ namespace cuewright {
 // file (a scale of zero or below), or when the map would overflow a float.
 void Calc_Sync(WorkState& state, const SyncTexts& texts);
 
+// The map as numbers, read from Scale_Text and Offset_Text; a run reads it
+// once, after Calc_Sync, rather than on every line.
+struct RetimingMap {
+    double scale = 1.0;
+    double offset = 0.0;
+};
+RetimingMap retiming_map(const WorkState& state);
+
 // What Sync_Line did to the line in Cur_Line.
 struct SyncOutcome {
     bool retimed = false;   // false: a time is beyond the float range; Cur_Line as it was
@@ -37,7 +45,10 @@ struct SyncOutcome {
 // everything after its end timecode. A re-timed time below 0 or from 100
 // hours up is written as the nearest end of the timecode range and counted.
 // Not retimed, leaving Cur_Line as it was, when a time of the line or a
-// re-timed time is not finite or is beyond the 32-bit float range.
+// re-timed time is not finite or is beyond the 32-bit float range. The line
+// is rewritten where it lies, in the storage it has.
+SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map);
+// The same by the map that the work state's texts give now.
 SyncOutcome Sync_Line(WorkState& state);
 
 }  // namespace cuewright

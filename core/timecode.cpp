@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/fixed_width.h"
 #include "core/line_reader.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
 constexpr std::string_view kArrow = "-->";
-constexpr std::string_view kBlanks = " \t";
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -51,7 +52,13 @@ float Conv_Single(std::string_view text) {
     return timecode_value(field(copy, 0, 2), field(copy, 3, 2), field(copy, 6, 6));
 }
 
-std::optional<float> read_timecode(std::string_view text) {
+bool in_timecode_range(float seconds) {
+    return seconds >= 0.0f && seconds < kHundredHours;
+}
+
+namespace timecode_paths {
+
+std::optional<float> general_read(std::string_view text) {
     text = trim_blanks(text);
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
@@ -73,13 +80,32 @@ std::optional<float> read_timecode(std::string_view text) {
     return negative ? -value : value;
 }
 
-bool in_timecode_range(float seconds) {
-    return seconds >= 0.0f && seconds < kHundredHours;
+std::optional<float> quick_read(std::string_view text) {
+    if (text.size() != kTimecodeWidth || text[2] != ':' || text[5] != ':' ||
+        (text[8] != ',' && text[8] != '.'))
+        return std::nullopt;
+    unsigned digits[9];
+    constexpr std::size_t kDigitAt[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+    for (std::size_t d = 0; d < 9; ++d) {
+        if (!is_digit(text[kDigitAt[d]])) return std::nullopt;
+        digits[d] = static_cast<unsigned>(text[kDigitAt[d]] - '0');
+    }
+    const double h = digits[0] * 10 + digits[1];
+    const double m = digits[2] * 10 + digits[3];
+    // ss.mmm is the quotient of two exact doubles, rounded once as reading
+    // the decimal text rounds it.
+    const double s = static_cast<double>(digits[4] * 10000 + digits[5] * 1000 + digits[6] * 100 +
+                                         digits[7] * 10 + digits[8]) /
+                     1000.0;
+    return static_cast<float>((h * 3600.0 + m * 60.0) + s);
 }
 
-std::string Conv_hhmmss(float seconds) {
+void general_hhmmss(float seconds, char* timecode) {
     // NaN has no timecode either; -0 goes on and is written without a sign.
-    if (!in_timecode_range(seconds)) return seconds >= kHundredHours ? "99:59:59,999" : "00:00:00,000";
+    if (!in_timecode_range(seconds)) {
+        std::memcpy(timecode, seconds >= kHundredHours ? "99:59:59,999" : "00:00:00,000", kTimecodeWidth);
+        return;
+    }
 
     // Hours and minutes are taken off as written in their fields and read
     // back, so the three fields add up to the value written.
@@ -93,10 +119,58 @@ std::string Conv_hhmmss(float seconds) {
 
     std::string ss = fixed_width(digit_pattern(rest, DigitPattern::Thousandths), 6);
     std::replace(ss.begin(), ss.end(), '.', ',');
-    std::string timecode;
-    timecode.reserve(kTimecodeWidth);
-    timecode.append(hh).append(1, ':').append(mm).append(1, ':').append(ss);
-    return timecode;
+    const std::string written = hh + ':' + mm + ':' + ss;
+    std::memcpy(timecode, written.data(), kTimecodeWidth);
+}
+
+bool quick_hhmmss(float seconds, char* timecode) {
+    if (!in_timecode_range(seconds)) return false;
+    // The same arithmetic as the general way; only the fields are written
+    // as whole numbers instead of through the digit patterns, and the floor
+    // of a quotient that is at least 0 is its whole part.
+    const auto whole = [](double x) { return static_cast<double>(static_cast<std::int64_t>(x)); };
+    const double hours = whole(static_cast<double>(seconds) / 3600.0);
+    const float rest = static_cast<float>(seconds - hours * 3600.0);
+    const double minutes = whole(static_cast<double>(rest) / 60.0);
+    const float last = static_cast<float>(rest - minutes * 60.0);
+    // Exact: a float's 24 bits times 1000 fit in a double. Rounded to the
+    // nearest whole number, a halfway case to the even one, as the
+    // thousandths pattern rounds: adding and taking off 2^52 leaves no
+    // fraction bits, in the default rounding.
+    constexpr double kNoFraction = 4503599627370496.0;
+    const double thousandths = (static_cast<double>(last) * 1000.0 + kNoFraction) - kNoFraction;
+    if (hours > 99.0 || minutes > 99.0 || !(thousandths >= 0.0 && thousandths < 100000.0)) return false;
+    const auto two = [](char* at, unsigned value) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+    };
+    const auto t = static_cast<unsigned>(thousandths);
+    two(timecode, static_cast<unsigned>(hours));
+    timecode[2] = ':';
+    two(timecode + 3, static_cast<unsigned>(minutes));
+    timecode[5] = ':';
+    two(timecode + 6, t / 1000);
+    timecode[8] = ',';
+    timecode[9] = static_cast<char>('0' + t / 100 % 10);
+    two(timecode + 10, t % 100);
+    return true;
+}
+
+}  // namespace timecode_paths
+
+std::optional<float> read_timecode(std::string_view text) {
+    if (const auto quick = timecode_paths::quick_read(text)) return quick;
+    return timecode_paths::general_read(text);
+}
+
+void write_hhmmss(float seconds, char* timecode) {
+    if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
+}
+
+std::string Conv_hhmmss(float seconds) {
+    char timecode[kTimecodeWidth];
+    write_hhmmss(seconds, timecode);
+    return std::string(timecode, kTimecodeWidth);
 }
 
 TimeParts Split_Times(std::string_view line) {
@@ -107,8 +181,11 @@ std::optional<TimeLineFields> split_time_fields(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
-    after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
-    const std::size_t word_end = std::min(after.find_first_of(kBlanks), after.size());
+    std::size_t word_start = 0;
+    while (word_start < after.size() && is_blank(after[word_start])) ++word_start;
+    after.remove_prefix(word_start);
+    std::size_t word_end = 0;
+    while (word_end < after.size() && !is_blank(after[word_end])) ++word_end;
     return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
                           after.substr(word_end)};
 }

@@ -40,6 +40,23 @@ bool in_timecode_range(float seconds);
 // "99:59:59,999", so that a re-timed line keeps its width.
 std::string Conv_hhmmss(float seconds);
 
+// Conv_hhmmss into `timecode`, 12 characters, without a string.
+void write_hhmmss(float seconds, char* timecode);
+
+// The two ways behind read_timecode and write_hhmmss: the general one, as
+// the conversions are defined, and a quick one for the shapes nearly every
+// file has, which must give the same bits wherever it gives a result (the
+// tests sample that, and `make verify` tries every text and every float of
+// the quick ways' domains).
+namespace timecode_paths {
+std::optional<float> general_read(std::string_view text);
+// Only exactly dd:dd:dd,ddd or dd:dd:dd.ddd; no value for any other text.
+std::optional<float> quick_read(std::string_view text);
+void general_hhmmss(float seconds, char* timecode);
+// Only for times in the timecode range; false, writing nothing, otherwise.
+bool quick_hhmmss(float seconds, char* timecode);
+}  // namespace timecode_paths
+
 // The two timecodes of a time line, taken from characters 1-12 and 18-29
 // whatever the line holds there; shorter where the line is.
 struct TimeParts {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cuewright {
@@ -8,10 +11,51 @@ namespace cuewright {
 // Width of a time line and of every Time_Table element.
 inline constexpr std::size_t kTimeLineWidth = 29;
 
-// The one record that every command, the reset and the browser share.
-// The tables are 1-based in use: subtitle i lives at index i - 1, and their
-// common size is the number of subtitles the last Format runs stored. Both are
-// empty until a Format run meets its first subtitle.
+// Time_Table: 1-based, fixed 29-byte records laid end to end in blocks that
+// never move, so a million subtitles cost 29 MB and no allocation each.
+class TimeTable {
+public:
+    std::size_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Element i, 1 <= i <= count(): all 29 bytes, trailing spaces included.
+    std::string_view entry(std::size_t i) const;
+    // Stores a new last element: the first 29 bytes of `text`, padded with
+    // spaces on the right.
+    void add(std::string_view text);
+    friend bool operator==(const TimeTable&, const TimeTable&) = default;
+
+private:
+    static constexpr std::size_t kRecordsPerBlock = 32768;
+    std::vector<std::string> blocks_;  // each kRecordsPerBlock records but the last
+    std::size_t count_ = 0;
+};
+
+// Text_Table: 1-based texts of any length, their bytes laid end to end in
+// blocks of a mebibyte that never move (a longer text gets a block of its
+// own), found by a 4-byte offset each, so a text costs its bytes and 4 more.
+class TextTable {
+public:
+    std::size_t count() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    // Element i, 1 <= i <= count().
+    std::string_view entry(std::size_t i) const;
+    void add(std::string_view text);
+    friend bool operator==(const TextTable&, const TextTable&) = default;
+
+private:
+    static constexpr std::size_t kBlockBytes = std::size_t{1024} * 1024;
+    struct Block {
+        std::string bytes;
+        std::size_t first = 0;  // 0-based index of its first text
+        friend bool operator==(const Block&, const Block&) = default;
+    };
+    std::vector<Block> blocks_;
+    std::vector<std::uint32_t> starts_;  // where each text starts in its block
+};
+
+// The one record that every command, the reset and the browser share. Both
+// tables are empty until a Format run meets its first subtitle; then their
+// common count is the number of subtitles the last Format run stored.
 struct WorkState {
     bool At_End = false;
     bool Is_Time = false;
@@ -20,8 +64,8 @@ struct WorkState {
     std::string Sub_Text;
     std::string Scale_Text;
     std::string Offset_Text;
-    std::vector<std::string> Time_Table;  // each element exactly kTimeLineWidth bytes
-    std::vector<std::string> Text_Table;
+    TimeTable Time_Table;
+    TextTable Text_Table;
 };
 
 // The work-state half of "Reinit.": flags and texts back to a clean start,

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WorkState state;
     try {
         const auto result = format_command(state, fuzzing::folder());
-        if (state.Time_Table.size() != state.Text_Table.size() || state.Time_Table.size() != result.subtitles)
+        if (state.Time_Table.count() != state.Text_Table.count() ||
+            state.Time_Table.count() != result.subtitles)
             std::abort();
-        for (const auto& time : state.Time_Table)
-            if (time.size() != kTimeLineWidth) std::abort();
+        for (std::size_t i = 1; i <= state.Time_Table.count(); ++i)
+            if (state.Time_Table.entry(i).size() != kTimeLineWidth) std::abort();
     } catch (const Failure&) {
     }
     return 0;

@@ -23,7 +23,7 @@ std::vector<std::string> lines_of(std::string_view bytes, std::size_t block_size
         },
         block_size);
     std::vector<std::string> lines;
-    while (!input.at_end()) lines.push_back(input.read_line());
+    while (!input.at_end()) input.read_line(lines.emplace_back());
     if (input.lines_read() != lines.size()) std::abort();
     return lines;
 }

@@ -16,6 +16,14 @@
 
 namespace cuewright::testing {
 
+// Every element of one of the work state's tables, in order.
+template <class Table>
+std::vector<std::string> entries_of(const Table& table) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 1; i <= table.count(); ++i) entries.emplace_back(table.entry(i));
+    return entries;
+}
+
 // A fresh, empty folder, removed with everything in it at the end of the test.
 class TempFolder {
 public:

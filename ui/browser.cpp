@@ -28,7 +28,7 @@ Browser::Browser(const WorkState& state, const WindowControls& controls, Feedbac
     : state_(state), controls_(controls), feedback_(feedback) {}
 
 int Browser::count() const {
-    return static_cast<int>(std::min<std::size_t>(state_.Time_Table.size(), INT_MAX));
+    return static_cast<int>(std::min<std::size_t>(state_.Time_Table.count(), INT_MAX));
 }
 
 bool Browser::has_entry(int number) const {
@@ -37,13 +37,13 @@ bool Browser::has_entry(int number) const {
 
 QString Browser::entry_caption(int number) const {
     return QString::number(number) + QStringLiteral(" - ") +
-           file_text(trim_blanks(state_.Text_Table[static_cast<std::size_t>(number) - 1]));
+           file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number))));
 }
 
 // The start time as written when it is of the timecode form, trimmed;
 // otherwise the first 12 characters, spaces included.
 QString Browser::start_timecode(int number) const {
-    const std::string& entry = state_.Time_Table[static_cast<std::size_t>(number) - 1];
+    const std::string_view entry = state_.Time_Table.entry(static_cast<std::size_t>(number));
     const auto fields = split_time_fields(entry);
     if (fields && read_timecode(fields->start)) return file_text(fields->start);
     return file_text(Split_Times(entry).start);

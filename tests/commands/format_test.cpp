@@ -11,6 +11,7 @@ namespace cuewright {
 namespace {
 
 using testing::crlf;
+using testing::entries_of;
 using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
@@ -98,8 +99,8 @@ TEST_P(FormatCase, WritesTextsAndTimes) {
     EXPECT_EQ(read_file(folder / "subtitle.txt"), GetParam().txt);
     EXPECT_EQ(read_file(folder / "subtitle.dat"), GetParam().dat);
     EXPECT_EQ(result.warning, in_folder(GetParam().warning, folder));
-    EXPECT_EQ(state.Text_Table.size(), result.subtitles);
-    EXPECT_EQ(state.Time_Table.size(), result.subtitles);
+    EXPECT_EQ(state.Text_Table.count(), result.subtitles);
+    EXPECT_EQ(state.Time_Table.count(), result.subtitles);
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
@@ -220,9 +221,9 @@ TEST(Format, FillsBothTablesOneElementPerSubtitle) {
         crlf({"1", "00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "a b", "2", "0:1 --> 2", "c"});
     write_file(folder / "subtitle.srt", srt);
     EXPECT_EQ(format_command(state, folder.path()).subtitles, 2u);
-    EXPECT_EQ(state.Time_Table,
+    EXPECT_EQ(entries_of(state.Time_Table),
               (std::vector<std::string>{"00:00:01,000 --> 00:00:02,000", "0:1 --> 2                    "}));
-    EXPECT_EQ(state.Text_Table, (std::vector<std::string>{"a b", "c"}));
+    EXPECT_EQ(entries_of(state.Text_Table), (std::vector<std::string>{"a b", "c"}));
     EXPECT_EQ(state.Sub_Text, "c");
 }
 
@@ -235,8 +236,8 @@ TEST(Format, EveryRunStartsCleanWithoutAReset) {
                                          "00:00:11,000 --> 00:00:12,000"}));
     EXPECT_EQ(second.txt, crlf({"Other"}));
     EXPECT_EQ(second.dat, crlf({"00:00:09,000 --> 00:00:10,000"}));
-    EXPECT_EQ(state.Text_Table, std::vector<std::string>{"Other"});
-    EXPECT_EQ(state.Time_Table, std::vector<std::string>{"00:00:09,000 --> 00:00:10,000"});
+    EXPECT_EQ(entries_of(state.Text_Table), std::vector<std::string>{"Other"});
+    EXPECT_EQ(entries_of(state.Time_Table), std::vector<std::string>{"00:00:09,000 --> 00:00:10,000"});
 }
 
 TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
@@ -248,7 +249,7 @@ TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
     const auto second = run_format(state, folder, kThree);
     EXPECT_EQ(second.txt, kThreeTexts);
     EXPECT_EQ(state.Text_Table, tables);
-    EXPECT_EQ(state.Time_Table.size(), 3u);
+    EXPECT_EQ(state.Time_Table.count(), 3u);
 }
 
 TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
@@ -298,8 +299,8 @@ TEST(Format, AnOutputThatCannotBeWrittenLeavesTheFilesAndTheStateAsTheyWere) {
     std::filesystem::create_directory(folder / "subtitle.dat");
     WorkState state;
     state.Sub_Text = "pending";
-    state.Time_Table = {std::string(29, ' ')};
-    state.Text_Table = {"earlier"};
+    state.Time_Table.add("");
+    state.Text_Table.add("earlier");
     const WorkState before = state;
     try {
         format_command(state, folder.path());

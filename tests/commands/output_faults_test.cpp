@@ -17,6 +17,7 @@ namespace cuewright {
 namespace {
 
 using testing::crlf;
+using testing::entries_of;
 using testing::InjectedFaults;
 using testing::list_folder;
 using testing::read_file;
@@ -58,8 +59,8 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
         }
         const std::string before = list_folder(folder.path());
         WorkState state;
-        state.Text_Table = {"earlier"};
-        state.Time_Table = {std::string(29, ' ')};
+        state.Text_Table.add("earlier");
+        state.Time_Table.add("");
         {
             InjectedFaults faults;
             if (!fault.unnamed_files) faults.without_unnamed_files();
@@ -78,8 +79,8 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
             EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
             EXPECT_EQ(read_file(folder / kSubtitleDat), kOldTimes);
         }
-        EXPECT_EQ(state.Text_Table, std::vector<std::string>{"earlier"});
-        EXPECT_EQ(state.Time_Table.size(), 1u);
+        EXPECT_EQ(entries_of(state.Text_Table), std::vector<std::string>{"earlier"});
+        EXPECT_EQ(entries_of(state.Time_Table), std::vector<std::string>{std::string(29, ' ')});
     }
 }
 

@@ -84,8 +84,11 @@ TEST(Channels, ReadsLinesAndKnowsItsEnd) {
     Channels channels(folder.path());
     channels.open_read(1, "in.txt");
     ASSERT_FALSE(channels.at_end(1));
-    EXPECT_EQ(channels.read_line(1), "a");
-    EXPECT_EQ(channels.read_line(1), "b");
+    std::string line = "longer than a line";
+    channels.read_line(1, line);
+    EXPECT_EQ(line, "a");
+    channels.read_line(1, line);
+    EXPECT_EQ(line, "b");
     EXPECT_EQ(channels.line_number(1), 2u);
     EXPECT_TRUE(channels.at_end(1));
 }

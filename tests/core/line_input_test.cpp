@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t block) {
     LineInput input(text_source(bytes, block), block);
     std::vector<std::string> lines;
-    while (!input.at_end()) lines.push_back(input.read_line());
+    while (!input.at_end()) input.read_line(lines.emplace_back());
     return lines;
 }
 
@@ -105,12 +105,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineInput, LineLongerThanTheBlock) {
     const std::string long_line(200000, 'x');
     EXPECT_EQ(lines_of(long_line + "\r\nend", LineInput::kDefaultBlockSize), (Lines{long_line, "end"}));
+    // Lines of several blocks, one ending by a CR whose LF starts the next
+    // block, and a last line without an end.
+    const std::string longer(2 * LineInput::kDefaultBlockSize + 5, 'y');
+    const std::string cut(LineInput::kDefaultBlockSize - 1, 'z');
+    EXPECT_EQ(lines_of(longer + "\n" + cut + "\r\n" + longer, LineInput::kDefaultBlockSize),
+              (Lines{longer, cut, longer}));
+    for (const std::size_t block : {std::size_t{7}, std::size_t{16}, std::size_t{33}})
+        EXPECT_EQ(lines_of(std::string(100, 'a') + "\r\r" + std::string(40, 'b'), block),
+                  (Lines{std::string(100, 'a'), "", std::string(40, 'b')}));
+}
+
+// A line read into a string that held a longer one replaces all of it.
+TEST(LineInput, ReadsIntoTheGivenStringWhateverItHeld) {
+    LineInput input(text_source("short\r\n\r\nlast"));
+    std::string line(1000, 'o');
+    input.read_line(line);
+    EXPECT_EQ(line, "short");
+    input.read_line(line);
+    EXPECT_EQ(line, "");
+    input.read_line(line);
+    EXPECT_EQ(line, "last");
+    EXPECT_TRUE(input.at_end());
 }
 
 TEST(LineInput, TellsWhetherANulByteWasRead) {
     const auto nul_after = [](const std::string& bytes) {
         LineInput input(text_source(bytes));
-        while (!input.at_end()) input.read_line();
+        std::string line;
+        while (!input.at_end()) input.read_line(line);
         return input.saw_nul();
     };
     EXPECT_TRUE(nul_after(std::string("a\0\r\0\n\0", 6))) << "UTF-16 without a mark";
@@ -124,8 +147,9 @@ TEST(LineInput, TellsWhetherANulByteWasRead) {
 
 TEST(LineInput, CountsTheLinesRead) {
     LineInput input(text_source("a\r\nb\r\n"));
-    input.read_line();
-    input.read_line();
+    std::string line;
+    input.read_line(line);
+    input.read_line(line);
     EXPECT_EQ(input.lines_read(), 2u);
     EXPECT_TRUE(input.at_end());
 }

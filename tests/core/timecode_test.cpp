@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -191,6 +194,65 @@ TEST(TimecodeRoundTrip, MovesTimesAbove2To14SecondsToTheNearestFloat) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Conv_hhmmss(Conv_Single(c.text)), c.written_back);
     }
+}
+
+// A sample of what `make verify` checks over the whole domain: where the
+// quick writer answers it gives the general one's characters, and it answers
+// for every time in the range. The floats are drawn at random, plus the
+// neighbours of every whole minute of the first hour and of the range's ends.
+TEST(TimecodePaths, QuickWriterGivesTheGeneralWritersText) {
+    std::mt19937 random(16);
+    std::vector<std::uint32_t> patterns;
+    patterns.reserve(1'000'000);
+    for (int i = 0; i < 400'000; ++i) patterns.push_back(static_cast<std::uint32_t>(random()));
+    for (int i = 0; i < 400'000; ++i)  // in the range, where the quick way answers
+        patterns.push_back(
+            std::bit_cast<std::uint32_t>(std::uniform_real_distribution<float>(0.0f, 360000.0f)(random)));
+    for (const float edge : {0.0f, 60.0f, 3599.9995f, 3600.0f, 359999.97f, 360000.0f, 16384.0f})
+        for (std::int64_t step = -2000; step <= 2000; ++step)
+            patterns.push_back(static_cast<std::uint32_t>(std::bit_cast<std::uint32_t>(edge) + step));
+    for (int minute = 0; minute <= 60; ++minute)
+        for (std::int64_t step = -50; step <= 50; ++step)
+            patterns.push_back(static_cast<std::uint32_t>(
+                std::bit_cast<std::uint32_t>(static_cast<float>(minute * 60)) + step));
+    long mismatches = 0;
+    for (const std::uint32_t bits : patterns) {
+        const float seconds = std::bit_cast<float>(bits);
+        char general[12];
+        char quick[12];
+        timecode_paths::general_hhmmss(seconds, general);
+        const bool answered = timecode_paths::quick_hhmmss(seconds, quick);
+        if (answered != in_timecode_range(seconds) || (answered && std::memcmp(general, quick, 12) != 0)) {
+            if (++mismatches <= 5)
+                ADD_FAILURE() << "bits " << bits << ": " << std::string(general, 12) << " against "
+                              << (answered ? std::string(quick, 12) : "no answer");
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The same for the reader: texts of the quick reader's shape drawn at
+// random, and the texts next to it that it must leave to the general one.
+TEST(TimecodePaths, QuickReaderGivesTheGeneralReadersBits) {
+    std::mt19937 random(61);
+    long mismatches = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::string text = "00:00:00,000";
+        for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u})
+            text[at] = static_cast<char>('0' + random() % 10);
+        if (random() % 2) text[8] = '.';
+        const auto general = timecode_paths::general_read(text);
+        const auto quick = timecode_paths::quick_read(text);
+        if (!general || !quick ||
+            std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*quick)) {
+            if (++mismatches <= 5) ADD_FAILURE() << text;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    for (const std::string_view other :
+         {"0:00:00,000", "00:00:00,00", "00:00:00,0000", " 00:00:00,000", "00:00:00;000", "-0:00:00,000",
+          "00:0a:00,000", "00-00:00,000", "0000:00,000x"})
+        EXPECT_FALSE(timecode_paths::quick_read(other)) << other;
 }
 
 TEST(SplitTimes, TakesTheTimecodesFromTheirFixedPositions) {

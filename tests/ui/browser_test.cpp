@@ -229,7 +229,7 @@ private slots:
     void subtitleWithoutTextIsLeftOutAndTold() {
         Harness h;
         h.format(subtitle_file(2) + "3\r\n" + time_line_of(3) + "\r\n");
-        QCOMPARE(h.window.state().Text_Table.size(), std::size_t{2});
+        QCOMPARE(h.window.state().Text_Table.count(), std::size_t{2});
         QCOMPARE(h.scroll()->maximum(), 2);
         QCOMPARE(h.caption("Label5"), QString("2"));
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});

@@ -347,8 +347,8 @@ private slots:
         const cuewright::WorkState& state = h.window.state();
         QVERIFY(state.At_End && state.Is_Time && !state.Sub_Text.empty() && !state.Cur_Line.empty());
         QCOMPARE(state.Scale_Text, std::string("1.25"));
-        const std::vector<std::string> times = state.Time_Table;
-        const std::vector<std::string> texts = state.Text_Table;
+        const std::vector<std::string> times = entries_of(state.Time_Table);
+        const std::vector<std::string> texts = entries_of(state.Text_Table);
 
         h.button(kReinit)->click();
 
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(state.Scale_Text, std::string("1"));
         QCOMPARE(state.Offset_Text, std::string("0"));
         // What the reset keeps: the tables, the browser and the two indices.
-        QVERIFY(state.Time_Table == times && state.Text_Table == texts);
+        QVERIFY(entries_of(state.Time_Table) == times && entries_of(state.Text_Table) == texts);
         QCOMPARE(h.scroll()->minimum(), 1);
         QCOMPARE(h.scroll()->maximum(), 3);
         QCOMPARE(h.scroll()->value(), 2);
@@ -377,7 +377,7 @@ private slots:
         Harness h;
         h.format(subtitle_file(3));
         h.format(subtitle_file({{time_line_of(7), "Other 1"}, {time_line_of(8), "Other 2"}}));
-        QCOMPARE(h.window.state().Text_Table, (std::vector<std::string>{"Other 1", "Other 2"}));
+        QCOMPARE(entries_of(h.window.state().Text_Table), (std::vector<std::string>{"Other 1", "Other 2"}));
         QCOMPARE(h.read(cuewright::kSubtitleTxt), std::string("Other 1\r\nOther 2\r\n"));
         QCOMPARE(h.scroll()->maximum(), 2);
         QCOMPARE(h.caption("subtxt"), QString("1 - Other 1"));
