@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <random>
@@ -13,6 +14,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/failure.h"
+#include "core/paths.h"
 
 namespace cuewright::testing {
 
@@ -38,7 +42,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // `name` is UTF-8, as the program's own names are.
+    std::filesystem::path operator/(const std::string& name) const { return path_ / path_from_utf8(name); }
 
 private:
     std::filesystem::path path_;
@@ -76,11 +81,21 @@ struct CaseName {
 inline std::string list_folder(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8_of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     std::string joined;
     for (const auto& name : names) joined += name + "\n";
     return joined;
+}
+
+// What an action fails with, or "no failure".
+inline std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
 }
 
 }  // namespace cuewright::testing
