@@ -14,16 +14,20 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
+// The folder is listed once the channels are gone: on Windows their lock is a
+// file in the folder while they last.
 TEST(Channels, WrittenLinesEndWithCrLfAndAppearOnClose) {
     TempFolder folder;
-    Channels channels(folder.path());
-    channels.open_write(2, "out.txt");
-    channels.write_line(2, "first");
-    channels.write_line(2, "");
-    channels.write_line(2, "caf\xE9");
-    EXPECT_FALSE(std::filesystem::exists(folder / "out.txt")) << "nothing shows before the close";
-    channels.close(2);
-    EXPECT_EQ(read_file(folder / "out.txt"), "first\r\n\r\ncaf\xE9\r\n");
+    {
+        Channels channels(folder.path());
+        channels.open_write(2, "out.txt");
+        channels.write_line(2, "first");
+        channels.write_line(2, "");
+        channels.write_line(2, "caf\xE9");
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.txt")) << "nothing shows before the close";
+        channels.close(2);
+        EXPECT_EQ(read_file(folder / "out.txt"), "first\r\n\r\ncaf\xE9\r\n");
+    }
     EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
 }
 
@@ -62,9 +66,11 @@ TEST(Channels, ReadsLinesAndKnowsItsEnd) {
 
 TEST(Channels, ClosingAChannelThatIsNotOpenDoesNothing) {
     TempFolder folder;
-    Channels channels(folder.path());
-    channels.close(3);
-    channels.close(3);
+    {
+        Channels channels(folder.path());
+        channels.close(3);
+        channels.close(3);
+    }
     EXPECT_EQ(list_folder(folder.path()), "");
 }
 
@@ -84,9 +90,11 @@ TEST(Channels, AMissingInputNamesTheFileAndTheFolder) {
 TEST(Channels, AFolderInPlaceOfAFileIsRefusedOnBothSides) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "x.txt");
-    Channels channels(folder.path());
-    EXPECT_THROW(channels.open_read(1, "x.txt"), Failure);
-    EXPECT_THROW(channels.open_write(2, "x.txt"), Failure);
+    {
+        Channels channels(folder.path());
+        EXPECT_THROW(channels.open_read(1, "x.txt"), Failure);
+        EXPECT_THROW(channels.open_write(2, "x.txt"), Failure);
+    }
     EXPECT_EQ(list_folder(folder.path()), "x.txt\n");
 }
 
@@ -106,9 +114,11 @@ TEST(Channels, AnOutputInAFolderThatDoesNotExistFails) {
 
 TEST(Channels, TheAccentedNameIsSpelledInUtf8) {
     TempFolder folder;
-    Channels channels(folder.path());
-    channels.open_write(2, kTitresDureeSrt);
-    channels.close(2);
+    {
+        Channels channels(folder.path());
+        channels.open_write(2, kTitresDureeSrt);
+        channels.close(2);
+    }
     EXPECT_EQ(list_folder(folder.path()), "titres-dur\xC3\xA9"
                                           "e.srt\n");
 }

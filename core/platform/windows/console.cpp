@@ -1,0 +1,29 @@
+#include "core/console.h"
+
+#include <windows.h>
+
+#include "core/paths.h"
+
+namespace cuewright {
+
+// The engine reads and writes through handles of its own, never through the
+// C library's numbered descriptors, so a closed standard stream cannot be
+// taken by a working file here; only the console's encoding needs setting.
+void keep_standard_streams_taken() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide || count != argc) {
+        if (wide) ::LocalFree(wide);
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(utf8_of(std::filesystem::path(wide[i])));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace cuewright
