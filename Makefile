@@ -92,9 +92,10 @@ fuzz: deps
 	done
 
 # The sources' own files only; the build tree provides the compile commands
-# and the generated Qt code they include.
+# and the generated Qt code they include. GCC's own warning options in those
+# commands are unknown to clang-tidy, which must not make them errors.
 lint: build
-	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
 
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -31,11 +31,12 @@ using namespace cuewright;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// In the layout help2man turns into the manual page's synopsis.
 constexpr const char* kUsage =
-    "usage: cuewright-cli [-C DIR] [-v] format\n"
-    "       cuewright-cli [-C DIR] [-v] build\n"
-    "       cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
-    "       cuewright-cli --help | --version\n";
+    "Usage: cuewright-cli [-C DIR] [-v] format\n"
+    "  or:  cuewright-cli [-C DIR] [-v] build\n"
+    "  or:  cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
+    "  or:  cuewright-cli --help | --version\n";
 
 void print_help() {
     std::fputs(kUsage, stdout);

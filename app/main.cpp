@@ -2,11 +2,15 @@
 #include <QDirIterator>
 #include <QIcon>
 
+#include "core/signals.h"
 #include "ui/desktop_feedback.h"
 #include "ui/main_window.h"
 #include "version.h"
 
 int main(int argc, char** argv) {
+    // A signal that ends the window mid-command removes the command's
+    // temporary files, as it does for the command line.
+    cuewright::remove_temporaries_on_signals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuewright"));
     QApplication::setApplicationVersion(QString::fromLatin1(cuewright::kVersion));

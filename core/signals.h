@@ -4,13 +4,13 @@
 
 namespace cuewright {
 
-// For a program that runs one command and ends. On Linux SIGINT, SIGTERM and
-// SIGHUP remove this process's temporary files, then end the program as the
-// signal would have (a signal ignored at start stays ignored); SIGXFSZ is
-// ignored, so a write beyond the file size limit fails with "file too large"
-// instead of killing the program without a word. On Windows Ctrl+C,
-// Ctrl+Break, closing the console, logging off and shutting down do the same
-// through a console control handler.
+// For both programs. On Linux SIGINT, SIGTERM and SIGHUP remove this
+// process's temporary files, then end the program as the signal would have
+// (a signal ignored at start stays ignored); SIGXFSZ is ignored, so a write
+// beyond the file size limit fails with "file too large" instead of killing
+// the program without a word. On Windows Ctrl+C, Ctrl+Break, closing the
+// console, logging off and shutting down do the same through a console
+// control handler.
 void remove_temporaries_on_signals();
 
 // Holds off those signals while it lives, so that the renames that put

@@ -182,7 +182,7 @@ TEST(Cli, UsageErrorsExitWithTwo) {
                                   "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_NE(run.err.find("usage: cuewright-cli"), std::string::npos) << arguments;
+        EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
     }
     EXPECT_EQ(testing::list_folder(folder.path()), "");
