@@ -4,6 +4,7 @@
 // file access.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,6 +67,22 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
+}
+
+// A subtitle file of `count` subtitles whose texts carry `tag` and whose
+// times are shifted by `hours`, so outputs of two such files never match.
+inline std::string subtitles(int count, char tag, int hours) {
+    std::string srt;
+    char time[80];
+    for (int i = 1; i <= count; ++i) {
+        const int ms = i * 2500;
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", hours + ms / 3600000,
+                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000, hours + ms / 3600000, ms / 60000 % 60,
+                      (ms / 1000 + 1) % 60, ms % 1000);
+        srt += std::to_string(i) + "\r\n" + time + "\r\nSubtitle " + tag + std::to_string(i) +
+               " says something,\r\nand a little more.\r\n\r\n";
+    }
+    return srt;
 }
 
 // Names each case of a table after its `name` field, so CTest names and
