@@ -11,6 +11,9 @@
 # STRICT=ON makes compiler warnings errors (CI sets it).
 # make install, make uninstall: the programs and their desktop files under PREFIX.
 # make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
+# make windows:      cuewright-cli.exe and the engine's tests cross-built for
+#                    Windows into build-windows/, the tests run under Wine.
+# make windows-package: build-windows/cuewright-cli-VERSION-windows-x86_64.zip.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -27,6 +30,12 @@ UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_reader format build synchro timecode numbers
 
+WINDOWS_DIR ?= build-windows
+# Wine with a prefix of its own in the build tree, quiet, without a display.
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_DIR))/wineprefix WINEDEBUG=-all DISPLAY=
+WINE64 ?= /usr/lib/wine/wine64
+
+.PHONY: windows windows-package windows-build
 .PHONY: all deps configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots bench verify
 
 all: build
@@ -105,5 +114,25 @@ lint: build
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+# The outputs of cuewright-cli.exe are compared with those of a Linux
+# cuewright-cli built here without the window.
+windows-build:
+	@bash scripts/install-deps.sh windows
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_BENCH=OFF -DCUEWRIGHT_WERROR=$(STRICT) \
+	  -DCUEWRIGHT_LINUX_CLI=$(abspath $(WINDOWS_DIR))/linux/cuewright-cli
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake -S . -B $(WINDOWS_DIR)/linux -DCMAKE_BUILD_TYPE=Release -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_BENCH=OFF \
+	  -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_DIR)/linux -j $(JOBS) --target cuewright-cli
+
+windows: windows-build
+	@test -d $(WINDOWS_DIR)/wineprefix || { echo "windows: making the Wine prefix"; \
+	  $(WINE_ENV) $(WINE64) wineboot -i >/dev/null 2>&1; }
+	$(WINE_ENV) ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+windows-package: windows-build
+	cd $(WINDOWS_DIR) && cpack
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-windows

@@ -1,9 +1,6 @@
 // cuewright-cli: the batch front end. Runs one command on a fresh work state,
 // as the window's first click after start would.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,9 +15,11 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "commands/too_large.h"
+#include "core/console.h"
 #include "core/failure.h"
 #include "core/file_error.h"
 #include "core/file_names.h"
+#include "core/paths.h"
 #include "core/signals.h"
 #include "core/work_state.h"
 #include "version.h"
@@ -105,11 +104,11 @@ struct Invocation {
 
 // Reads the command line into `call`: options before or after the command,
 // "--" ending them. Returns what is wrong with it, or nothing.
-std::string parse(int argc, char** argv, Invocation& call) {
+std::string parse(const std::vector<std::string>& args, Invocation& call) {
     std::vector<std::string> operands;
     bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         // No option starts with a digit: "-0:00:02" is a time before the start.
         const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
         if (!options || operand) {
@@ -123,8 +122,8 @@ std::string parse(int argc, char** argv, Invocation& call) {
         } else if (arg == "-v" || arg == "--verbose") {
             call.verbose = true;
         } else if (arg == "-C") {
-            if (++i == argc || argv[i][0] == '\0') return "-C needs a folder";
-            call.folder = argv[i];
+            if (++i == args.size() || args[i].empty()) return "-C needs a folder";
+            call.folder = path_from_utf8(args[i]);
         } else {
             return "unknown option " + std::string(arg);
         }
@@ -192,21 +191,6 @@ int run(const Invocation& call) {
     return 0;
 }
 
-// Standard input, output and error closed at start are opened on /dev/null
-// for reading only, so no file the command opens takes their numbers (and
-// gets a report written into it), and a write to a closed standard output
-// still fails as it should.
-void keep_standard_streams_taken() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = ::open("/dev/null", O_RDONLY);
-        if (opened >= 0 && opened != fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
-    }
-}
-
 // What was printed must reach standard output, as with other command-line
 // tools: a full disk or a closed output is a failure.
 int flush_standard_output(int status) {
@@ -219,7 +203,8 @@ int flush_standard_output(int status) {
 
 int parse_and_run(int argc, char** argv) {
     Invocation call;
-    if (const std::string wrong = parse(argc, argv, call); !wrong.empty()) return usage_error(wrong);
+    if (const std::string wrong = parse(utf8_arguments(argc, argv), call); !wrong.empty())
+        return usage_error(wrong);
     if (call.help) {
         print_help();
         return 0;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/paths.h"
+
 namespace cuewright {
 
 // One piece of a failure's message, kept apart by where its bytes come from:
@@ -26,7 +28,7 @@ struct MessagePart {
 };
 
 inline MessagePart path_part(const std::filesystem::path& path) {
-    return {MessagePart::Kind::path, path.string()};
+    return {MessagePart::Kind::path, utf8_of(path)};
 }
 
 inline MessagePart file_bytes_part(std::string_view bytes) {

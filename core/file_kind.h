@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string_view>
 
@@ -9,10 +7,13 @@
 
 namespace cuewright {
 
+// What a name in a working folder can be besides a regular file.
+enum class FileKind { named_pipe, socket, device, changed_link, other };
+
 // Refuses a working file that is a device, a named pipe or a socket (or a
 // link to one): "Cannot open subtitle.srt in /home/user/films: it is a named
 // pipe, not a regular file. <advice>"
 Failure not_a_regular_file(std::string_view action, std::string_view name,
-                           const std::filesystem::path& folder, mode_t mode, std::string_view advice);
+                           const std::filesystem::path& folder, FileKind kind, std::string_view advice);
 
 }  // namespace cuewright

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace cuewright {
 
-// An exclusive advisory lock (flock) on a working folder, held while a
-// command runs, so that two commands on one folder, from this process or
-// another, run one after the other: the second waits here. Nothing is
-// created in the folder. A folder that cannot be opened is not locked; the
-// command's own opens then report what is wrong with it.
+// An exclusive advisory lock on a working folder, held while a command runs,
+// so that two commands on one folder, from this process or another, run one
+// after the other: the second waits here. Once it holds the lock it removes
+// the temporary files a killed command left in the folder. A folder that
+// cannot be opened or locked is not; the command's own opens then report what
+// is wrong with it.
+//
+// On Linux the lock is flock on the folder itself and nothing is created in
+// it. On Windows, where a folder cannot be locked, it is LockFileEx on a
+// ".cuewright-lock" file that every holder opens to be deleted on close, so
+// the system removes it when the last holder closes it or is killed.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& folder);
@@ -16,11 +23,8 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // The open folder, or -1.
-    int fd() const { return fd_; }
-
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // the open folder or lock file
 };
 
 }  // namespace cuewright

@@ -1,15 +1,6 @@
 #include "core/temporary_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <random>
 
 namespace cuewright {
@@ -20,16 +11,6 @@ constexpr std::string_view kSuffix = ".cuewright-tmp";
 constexpr std::size_t kTokenSize = 12;
 // Keeps the whole name within the 255 bytes a folder entry may have.
 constexpr std::size_t kTargetPart = 200;
-
-bool same_file(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-struct Slot {
-    std::atomic<int> dir{-1};
-    char name[256] = {};
-};
-std::array<Slot, 16> registered;
 
 }  // namespace
 
@@ -49,69 +30,6 @@ bool is_temporary_name(std::string_view name) {
     const std::string_view token = name.substr(name.size() - kSuffix.size() - kTokenSize, kTokenSize);
     return name[name.size() - tail] == '.' &&
            token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
-int hold_temporary(int dir, const char* name) {
-    errno = 0;
-    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat held {
-    }, named{};
-    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &held) == 0 &&
-        ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
-        return fd;
-    const int error = errno ? errno : ENOENT;
-    ::close(fd);
-    errno = error;
-    return -1;
-}
-
-void remove_stale_temporaries(int dir) {
-    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        if (!is_temporary_name(entry->d_name)) continue;
-        const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held {
-        }, named{};
-        // A writer holds its lock for as long as the name exists; the check
-        // after locking makes sure the name still is the file locked.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
-            ::unlinkat(dir, entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(entries);
-}
-
-int register_temporary(int dir, std::string_view name) {
-    if (name.size() >= sizeof(Slot::name)) return -1;
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        Slot& slot = registered[i];
-        if (slot.dir.load() != -1) continue;
-        std::memcpy(slot.name, name.data(), name.size());
-        slot.name[name.size()] = '\0';
-        slot.dir.store(dir);
-        return int(i);
-    }
-    return -1;
-}
-
-void unregister_temporary(int slot) {
-    if (slot >= 0) registered[std::size_t(slot)].dir.store(-1);
-}
-
-void remove_registered_temporaries() {
-    for (Slot& slot : registered) {
-        const int dir = slot.dir.load();
-        if (dir >= 0) ::unlinkat(dir, slot.name, 0);
-    }
 }
 
 }  // namespace cuewright

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Cuewright need on Debian or
 # Ubuntu. Installs only what is missing; updates the package lists only then.
+# `install-deps.sh windows` installs instead what `make windows` needs: the
+# mingw-w64 cross compilers (the -posix ones, whose threads std::thread and
+# std::mutex use), Wine to run the Windows tests, the GoogleTest sources to
+# build them with the same compilers, CMake, and g++ for the Linux
+# cuewright-cli the Windows one is compared with.
 set -euo pipefail
 
 # Build and tests; the benchmarks; the window and its offscreen tests (the
@@ -14,16 +19,20 @@ set -euo pipefail
 # desktop entry and the metainfo file are checked with desktop-file-utils and
 # appstream. Clang and its fuzzer runtime for make fuzz; GNU time to measure
 # peak memory by hand (time -v).
-packages=(
-  cmake g++ make pkg-config
-  clang libclang-rt-dev time
-  libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-  locales
-  xvfb xauth imagemagick xdotool openbox x11-utils
-  clang-tidy clang-format
-  librsvg2-bin help2man groff-base dpkg-dev desktop-file-utils appstream
-)
+if [ "${1:-}" = windows ]; then
+  packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine64 googletest)
+else
+  packages=(
+    cmake g++ make pkg-config
+    clang libclang-rt-dev time
+    libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    locales
+    xvfb xauth imagemagick xdotool openbox x11-utils
+    clang-tidy clang-format
+    librsvg2-bin help2man groff-base dpkg-dev desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

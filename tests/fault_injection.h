@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/system_calls.h"
+#include "core/platform/posix/system_calls.h"
 
 namespace cuewright::testing {
 

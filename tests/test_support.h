@@ -4,8 +4,10 @@
 // file access.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <random>
@@ -13,6 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/failure.h"
+#include "core/paths.h"
 
 namespace cuewright::testing {
 
@@ -46,7 +51,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // `name` is UTF-8, as the program's own names are.
+    std::filesystem::path operator/(const std::string& name) const { return path_ / path_from_utf8(name); }
 
 private:
     std::filesystem::path path_;
@@ -71,6 +77,22 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     return text;
 }
 
+// A subtitle file of `count` subtitles whose texts carry `tag` and whose
+// times are shifted by `hours`, so outputs of two such files never match.
+inline std::string subtitles(int count, char tag, int hours) {
+    std::string srt;
+    char time[80];
+    for (int i = 1; i <= count; ++i) {
+        const int ms = i * 2500;
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", hours + ms / 3600000,
+                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000, hours + ms / 3600000, ms / 60000 % 60,
+                      (ms / 1000 + 1) % 60, ms % 1000);
+        srt += std::to_string(i) + "\r\n" + time + "\r\nSubtitle " + tag + std::to_string(i) +
+               " says something,\r\nand a little more.\r\n\r\n";
+    }
+    return srt;
+}
+
 // Names each case of a table after its `name` field, so CTest names and
 // failures say which case it is.
 struct CaseName {
@@ -84,11 +106,21 @@ struct CaseName {
 inline std::string list_folder(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8_of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     std::string joined;
     for (const auto& name : names) joined += name + "\n";
     return joined;
+}
+
+// What an action fails with, or "no failure".
+inline std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
 }
 
 }  // namespace cuewright::testing

@@ -23,6 +23,7 @@ namespace {
 
 using testing::list_folder;
 using testing::read_file;
+using testing::subtitles;
 using testing::TempFolder;
 using testing::write_file;
 
@@ -72,22 +73,6 @@ std::string temporaries_in(const std::filesystem::path& folder) {
         if (is_temporary_name(entry.path().filename().string()))
             found += entry.path().filename().string() + " ";
     return found;
-}
-
-// A subtitle file of `count` subtitles whose texts carry `tag` and whose
-// times are shifted by `hours`, so outputs of two such files never match.
-std::string subtitles(int count, char tag, int hours) {
-    std::string srt;
-    char time[80];
-    for (int i = 1; i <= count; ++i) {
-        const int ms = i * 2500;
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", hours + ms / 3600000,
-                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000, hours + ms / 3600000, ms / 60000 % 60,
-                      (ms / 1000 + 1) % 60, ms % 1000);
-        srt += std::to_string(i) + "\r\n" + time + "\r\nSubtitle " + tag + std::to_string(i) +
-               " says something,\r\nand a little more.\r\n\r\n";
-    }
-    return srt;
 }
 
 TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {

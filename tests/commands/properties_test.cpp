@@ -15,6 +15,7 @@
 #include "core/failure.h"
 #include "core/file_names.h"
 #include "core/line_reader.h"
+#include "core/paths.h"
 #include "core/temporary_files.h"
 #include "test_support.h"
 
@@ -151,7 +152,7 @@ Outputs run_all(const std::filesystem::path& folder, const std::string& srt) {
     try {
         WorkState synchro_state;
         synchro_command(synchro_state, folder, kIdentity);
-        out.synchronised = read_file(folder / kTitresDureeSrt);
+        out.synchronised = read_file(folder / path_from_utf8(kTitresDureeSrt));
     } catch (const Failure&) {
         out.synchronised = "(failed)";
     }

@@ -1,4 +1,4 @@
-#include "core/system_calls.h"
+#include "core/platform/posix/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

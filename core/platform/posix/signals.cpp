@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <csignal>
+
 #include "core/temporary_files.h"
 
 namespace cuewright {
@@ -27,6 +29,10 @@ sigset_t ending_signals() {
 
 }  // namespace
 
+struct SignalsHeld::Saved {
+    sigset_t previous;
+};
+
 void remove_temporaries_on_signals() {
     for (int signal : kEnding) {
         struct sigaction old {};
@@ -40,13 +46,13 @@ void remove_temporaries_on_signals() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-SignalsHeld::SignalsHeld() {
+SignalsHeld::SignalsHeld() : saved_(std::make_unique<Saved>()) {
     const sigset_t set = ending_signals();
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    pthread_sigmask(SIG_BLOCK, &set, &saved_->previous);
 }
 
 SignalsHeld::~SignalsHeld() {
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &saved_->previous, nullptr);
 }
 
 }  // namespace cuewright

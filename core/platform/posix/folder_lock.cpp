@@ -6,19 +6,23 @@
 
 #include <cerrno>
 
+#include "core/platform/posix/temporaries.h"
+
 namespace cuewright {
 
 FolderLock::FolderLock(const std::filesystem::path& folder)
-    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) return;
+    : handle_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (handle_ < 0) return;
+    const int fd = int(handle_);
     // A file system without flock on folders (some network ones) runs the
     // command unlocked, as before.
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
+    remove_stale_temporaries(fd);
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (handle_ >= 0) ::close(int(handle_));
 }
 
 }  // namespace cuewright

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cuewright {
+
+// A working file open for reading, closed when the object goes.
+class InputFile {
+public:
+    // Only a regular file (or a link to one) is opened: a device, a named
+    // pipe or a socket is refused without waiting on it or reading from it.
+    // Throws Failure naming the file and the folder; a missing file gets
+    // `missing_advice`.
+    InputFile(const std::filesystem::path& folder, std::string_view name, std::string_view missing_advice);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to `capacity` bytes; 0 at the end. Throws Failure.
+    std::size_t read(char* buffer, std::size_t capacity);
+
+private:
+    std::filesystem::path folder_;
+    std::string name_;
+    std::intptr_t handle_ = -1;  // a descriptor, or a Windows handle
+};
+
+}  // namespace cuewright

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cuewright {
+
+// The file one output is written to: a temporary file beside the target,
+// flushed to disk and put over the target in one step, as trusted savers do.
+// LineOutput decides what is written and when; this holds how the system is
+// asked to do it, one implementation for Linux and one for Windows.
+//
+// Linux: the temporary file has no name while it is written (O_TMPFILE; a
+// named one where the file system lacks that) and from its first byte the
+// mode the result will have; renameat puts it in place and the folder is
+// flushed after. Windows: a named temporary file, FlushFileBuffers, then
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+//
+// A target that is a link is written through to the file it leads to;
+// messages then name the folder the file is really in. A target that is, or
+// leads to, a folder, a device, a named pipe or a socket is refused before
+// anything is created. Every failure throws Failure naming the file and
+// the folder.
+class OutputFile {
+public:
+    OutputFile(const std::filesystem::path& folder, std::string_view name);
+    // Removes the temporary file, and a kept-aside old file, that are left.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes);
+    // Flushes the file to disk and closes it for writing; it keeps a name
+    // and stays held until it is in place.
+    void finish();
+    void replace_target();
+    // Once the replace is done the command has done its work, so a folder
+    // that cannot be flushed (some file systems cannot) is no failure.
+    void sync_folder();
+
+    // For a pair of outputs, before this one replaces its target: the old
+    // target kept aside under a temporary name (a second hard link to the
+    // same file), to be put back when the other output cannot be.
+    enum class Old { none, kept, not_kept };
+    Old keep_old_aside();
+    // Undoes replace_target: puts the kept file back, or removes the new one
+    // when there was no old one. 0 or the error number that prevented it.
+    int undo_replace(Old old);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    const std::string& shown_name() const { return shown_name_; }
+
+private:
+    [[noreturn]] void fail(int error_number) const;
+
+    std::filesystem::path folder_;  // where the file is really written
+    std::string shown_name_;        // the name messages give
+    std::string leaf_;              // the target's name in folder_, UTF-8
+    struct Native;
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace cuewright

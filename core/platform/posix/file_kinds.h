@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include "core/file_kind.h"
+
+namespace cuewright {
+
+// The kind of a file that is not a regular one, from its mode.
+inline FileKind file_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return FileKind::named_pipe;
+    if (S_ISSOCK(mode)) return FileKind::socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::device;
+    if (S_ISLNK(mode)) return FileKind::changed_link;
+    return FileKind::other;
+}
+
+}  // namespace cuewright

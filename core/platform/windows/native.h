@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+namespace cuewright {
+
+// The error number (errno's kind, as the messages are worded from) that a
+// Windows error code means.
+int errno_of(DWORD error);
+
+// Every handle this engine opens shares reading, writing and deletion, so it
+// never keeps another program, or the replace of an output, from its work;
+// the writers and cleaners that need more ask for it themselves.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace cuewright

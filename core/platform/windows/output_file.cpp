@@ -1,0 +1,201 @@
+#include "core/output_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/file_error.h"
+#include "core/file_kind.h"
+#include "core/paths.h"
+#include "core/platform/windows/native.h"
+#include "core/platform/windows/system_calls.h"
+#include "core/platform/windows/temporaries.h"
+#include "core/temporary_files.h"
+
+namespace cuewright {
+
+namespace {
+
+constexpr std::string_view kAdvice =
+    "Check that the folder can be written to and that the file is not read-only or open in another program.";
+constexpr std::string_view kNotAFileAdvice =
+    "Nothing was written; remove it or give that name to a plain file.";
+constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+// The file a link (a symbolic link or a junction) leads to, as the system
+// names it, without the "\\?\" that marks a long name.
+bool final_path(const std::filesystem::path& link, std::filesystem::path& target) {
+    const HANDLE file = ::CreateFileW(link.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    }
+    ::CloseHandle(file);
+    if (length == 0 || length >= name.size()) return false;
+    name.resize(length);
+    if (name.starts_with(L"\\\\?\\UNC\\"))
+        name = L"\\" + name.substr(7);
+    else if (name.starts_with(L"\\\\?\\"))
+        name = name.substr(4);
+    target = name;
+    return true;
+}
+
+}  // namespace
+
+struct OutputFile::Native {
+    std::filesystem::path target;        // the file replaced
+    std::filesystem::path temporary;     // the temporary file, while it has its own name
+    HANDLE file = INVALID_HANDLE_VALUE;  // open for writing until the file is in place
+    int slot = -1;                       // its entry among the files a console event removes
+    // The old target kept aside, while it is. It is not held open: a file
+    // open anywhere cannot be replaced, and the kept name is the target's
+    // file too. Commands in its folder wait for the lock this command holds.
+    std::filesystem::path kept;
+    int kept_slot = -1;
+
+    void drop_kept() {
+        if (!kept.empty()) ::DeleteFileW(kept.c_str());
+        kept.clear();
+        unregister_temporary(kept_slot);
+        kept_slot = -1;
+    }
+};
+
+OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view name)
+    : folder_(folder), shown_name_(name), native_(std::make_unique<Native>()) {
+    Native& n = *native_;
+    n.target = folder / path_from_utf8(name);
+    leaf_ = utf8_of(n.target.filename());
+    DWORD attributes = ::GetFileAttributesW(n.target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        std::filesystem::path real;
+        if (!final_path(n.target, real)) fail(errno_of(::GetLastError()));
+        n.target = real;
+        folder_ = real.parent_path();
+        leaf_ = utf8_of(real.filename());
+        shown_name_ = leaf_ + " (linked from " + std::string(name) + ")";
+        attributes = ::GetFileAttributesW(n.target.c_str());
+    }
+    if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
+    const DWORD folder_attributes = ::GetFileAttributesW(folder_.c_str());
+    if (folder_attributes == INVALID_FILE_ATTRIBUTES || !(folder_attributes & FILE_ATTRIBUTE_DIRECTORY))
+        fail(ENOTDIR);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) fail(EISDIR);
+
+    // An existing target must be a file on a disk that can be written;
+    // opening it this way changes nothing in it. Device names (NUL, CON...)
+    // open as devices.
+    const HANDLE probe = ::CreateFileW(n.target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) fail(errno_of(error));
+    } else {
+        const DWORD type = ::GetFileType(probe);
+        ::CloseHandle(probe);
+        if (type != FILE_TYPE_DISK)
+            throw not_a_regular_file("Cannot write", shown_name_, folder_,
+                                     type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
+                                     kNotAFileAdvice);
+    }
+
+    remove_stale_temporaries(folder_);
+
+    // Open, with write access, from its creation until it is in place: the
+    // next command's clean-up cannot take it for a killed command's.
+    auto& calls = system_calls();
+    while (n.file == INVALID_HANDLE_VALUE) {
+        n.temporary = folder_ / path_from_utf8(temporary_name(leaf_));
+        n.slot = register_temporary(n.temporary);
+        n.file = calls.create_file(n.temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   CREATE_NEW);
+        if (n.file != INVALID_HANDLE_VALUE) break;
+        const DWORD error = ::GetLastError();
+        unregister_temporary(n.slot);
+        n.slot = -1;
+        n.temporary.clear();
+        if (error != ERROR_FILE_EXISTS) fail(errno_of(error));
+    }
+}
+
+OutputFile::~OutputFile() {
+    Native& n = *native_;
+    if (n.file != INVALID_HANDLE_VALUE) ::CloseHandle(n.file);
+    if (!n.temporary.empty()) ::DeleteFileW(n.temporary.c_str());
+    unregister_temporary(n.slot);
+    n.drop_kept();
+}
+
+void OutputFile::write(std::string_view bytes) {
+    auto& calls = system_calls();
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+        if (!calls.write_file(native_->file, bytes.data(), size, &written)) fail(errno_of(::GetLastError()));
+        if (written == 0) fail(ENOSPC);
+        bytes.remove_prefix(written);
+    }
+}
+
+// The file stays open until it is in place, so that it stays held; the
+// system reports no delayed write error at CloseHandle that flushing has
+// not reported.
+void OutputFile::finish() {
+    if (!system_calls().flush_file_buffers(native_->file)) fail(errno_of(::GetLastError()));
+}
+
+void OutputFile::replace_target() {
+    Native& n = *native_;
+    if (!system_calls().move_file(n.temporary.c_str(), n.target.c_str(), kReplace))
+        fail(errno_of(::GetLastError()));
+    ::CloseHandle(n.file);
+    n.file = INVALID_HANDLE_VALUE;
+    n.temporary.clear();
+    unregister_temporary(n.slot);
+    n.slot = -1;
+}
+
+// MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;
+// Windows lets no program but an administrator's flush a folder itself.
+void OutputFile::sync_folder() {}
+
+OutputFile::Old OutputFile::keep_old_aside() {
+    Native& n = *native_;
+    if (::GetFileAttributesW(n.target.c_str()) == INVALID_FILE_ATTRIBUTES) return Old::none;
+    // Hard links need NTFS; elsewhere (FAT, some network shares) nothing
+    // can be kept aside, and a failed second replace cannot be undone.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        n.kept = folder_ / path_from_utf8(temporary_name(leaf_));
+        n.kept_slot = register_temporary(n.kept);
+        if (system_calls().create_hard_link(n.kept.c_str(), n.target.c_str())) return Old::kept;
+        const DWORD error = ::GetLastError();
+        n.kept.clear();
+        n.drop_kept();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    return Old::not_kept;
+}
+
+int OutputFile::undo_replace(Old old) {
+    Native& n = *native_;
+    switch (old) {
+        case Old::kept:
+            if (!system_calls().move_file(n.kept.c_str(), n.target.c_str(), kReplace))
+                return errno_of(::GetLastError());
+            n.kept.clear();
+            return 0;
+        case Old::none: return ::DeleteFileW(n.target.c_str()) ? 0 : errno_of(::GetLastError());
+        case Old::not_kept: break;
+    }
+    return EPERM;
+}
+
+void OutputFile::fail(int error_number) const {
+    throw file_error("Cannot write", shown_name_, folder_, error_number, kAdvice);
+}
+
+}  // namespace cuewright

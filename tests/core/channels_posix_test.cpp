@@ -1,0 +1,212 @@
+// What only Linux has: links, named pipes, sockets and devices in a working
+// folder, signals, and the lock on temporary files.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "core/channels.h"
+#include "core/failure.h"
+#include "core/line_output.h"
+#include "core/signals.h"
+#include "core/temporary_files.h"
+#include "fault_injection.h"
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::failure_of;
+using testing::list_folder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+TEST(Channels, ARewrittenFileKeepsItsPermissionsAndALinkStaysALink) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    write_file(folder / "elsewhere" / "real.txt", "old\r\n");
+    fs::permissions(folder / "elsewhere" / "real.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(folder / "elsewhere" / "real.txt", folder / "out.txt");
+    Channels channels(folder.path());
+    channels.open_write(2, "out.txt");
+    channels.write_line(2, "new");
+    channels.close(2);
+    EXPECT_TRUE(fs::is_symlink(folder / "out.txt"));
+    EXPECT_EQ(read_file(folder / "elsewhere" / "real.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(folder / "elsewhere" / "real.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(list_folder(folder / "elsewhere"), "real.txt\n");
+}
+
+// What a name in the working folder can be besides a file.
+enum class Kind { NamedPipe, Socket, LinkToDevice, LinkToNamedPipe };
+
+struct Special {
+    const char* name;
+    Kind kind;
+    const char* described;
+};
+
+void PrintTo(const Special& special, std::ostream* out) {
+    *out << special.name;
+}
+
+void make_special(const std::filesystem::path& path, Kind kind) {
+    switch (kind) {
+        case Kind::NamedPipe: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+        case Kind::LinkToNamedPipe:
+            ASSERT_EQ(::mkfifo((path.string() + ".pipe").c_str(), 0644), 0);
+            std::filesystem::create_symlink(path.filename().string() + ".pipe", path);
+            break;
+        case Kind::LinkToDevice: std::filesystem::create_symlink("/dev/null", path); break;
+        case Kind::Socket: {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(path.string().size(), sizeof address.sun_path);
+            std::strcpy(address.sun_path, path.c_str());
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+            break;
+        }
+    }
+}
+
+class NotAFile : public ::testing::TestWithParam<Special> {};
+
+// Refused on both sides without waiting on a pipe, and without the device,
+// the pipe, the socket or a link being replaced.
+TEST_P(NotAFile, IsRefusedAsInputAndAsOutputAndStaysAsItWas) {
+    TempFolder folder;
+    make_special(folder / "x.txt", GetParam().kind);
+    const std::string before = list_folder(folder.path());
+    Channels channels(folder.path());
+    const std::string expected_read = "Cannot open x.txt in " + folder.path().string() + ": it is " +
+                                      GetParam().described + ", not a regular file.";
+    EXPECT_EQ(failure_of([&] { channels.open_read(1, "x.txt"); }).rfind(expected_read, 0), 0u);
+    const std::string written = failure_of([&] { channels.open_write(2, "x.txt"); });
+    EXPECT_NE(written.find(std::string("it is ") + GetParam().described +
+                           ", not a regular file. Nothing was written"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(list_folder(folder.path()), before);
+    EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFile,
+                         ::testing::Values(Special{"NamedPipe", Kind::NamedPipe, "a named pipe"},
+                                           Special{"Socket", Kind::Socket, "a socket"},
+                                           Special{"LinkToDevice", Kind::LinkToDevice, "a device"},
+                                           Special{"LinkToNamedPipe", Kind::LinkToNamedPipe, "a named pipe"}),
+                         testing::CaseName());
+
+TEST(Channels, ADanglingLinkIsWrittenThroughWhenItsFolderExists) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    fs::create_symlink("elsewhere/new.txt", folder / "out.txt");
+    Channels channels(folder.path());
+    channels.open_write(2, "out.txt");
+    channels.write_line(2, "new");
+    channels.close(2);
+    EXPECT_TRUE(fs::is_symlink(folder / "out.txt"));
+    EXPECT_EQ(read_file(folder / "elsewhere" / "new.txt"), "new\r\n");
+    EXPECT_EQ(list_folder(folder / "elsewhere"), "new.txt\n");
+}
+
+TEST(Channels, ALinkFailureNamesTheFolderTheFileIsReallyIn) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_symlink("nowhere/new.txt", folder / "dangling.txt");
+    fs::create_directory(folder / "elsewhere");
+    write_file(folder / "elsewhere" / "locked.txt", "old\r\n");
+    fs::permissions(folder / "elsewhere", fs::perms(0555));
+    fs::create_symlink(folder / "elsewhere" / "locked.txt", folder / "locked.txt");
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    const std::string before = list_folder(folder.path());
+    Channels channels(folder.path());
+    EXPECT_EQ(failure_of([&] { channels.open_write(2, "dangling.txt"); })
+                  .rfind("Cannot write new.txt (linked from dangling.txt) in " +
+                             (folder / "nowhere").string() + ": the folder does not exist.",
+                         0),
+              0u);
+    EXPECT_EQ(failure_of([&] { channels.open_write(2, "loop-a"); })
+                  .rfind("Cannot write loop-a in " + folder.path().string() +
+                             ": too many levels of symbolic links.",
+                         0),
+              0u);
+    if (::geteuid() != 0) {  // root writes anywhere
+        EXPECT_EQ(failure_of([&] {
+                      channels.open_write(2, "locked.txt");
+                      channels.close(2);
+                  })
+                      .rfind("Cannot write locked.txt (linked from locked.txt) in " +
+                                 (folder / "elsewhere").string(),
+                             0),
+                  0u);
+    }
+    fs::permissions(folder / "elsewhere", fs::perms(0755));
+    EXPECT_EQ(list_folder(folder.path()), before);
+    EXPECT_EQ(list_folder(folder / "elsewhere"), "locked.txt\n");
+}
+
+// A temporary file left by a killed command is removed by the next one that
+// works in the folder; one whose writer is still at work is not.
+TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
+    TempFolder folder;
+    testing::InjectedFaults faults;
+    faults.without_unnamed_files();
+    LineOutput writing(folder.path(), "other.txt");
+    writing.write_line("in progress");
+    const std::string stale = temporary_name("subtitle.txt");
+    write_file(folder / stale, "half written");
+    write_file(folder / ".subtitle.txt.notes", "the user's");
+    const std::string writing_now = list_folder(folder.path());
+    ASSERT_EQ(std::count(writing_now.begin(), writing_now.end(), '\n'), 3) << writing_now;
+    { Channels next(folder.path()); }
+    const std::string left = list_folder(folder.path());
+    EXPECT_EQ(left.find(stale), std::string::npos) << left;
+    EXPECT_NE(left.find(".other.txt."), std::string::npos) << left;
+    EXPECT_NE(left.find(".subtitle.txt.notes"), std::string::npos) << left;
+    writing.commit();
+    EXPECT_EQ(list_folder(folder.path()), ".subtitle.txt.notes\nother.txt\n");
+}
+
+// A signal that ends the program removes the temporary files it was
+// writing, and the program ends with that signal's status.
+TEST(Channels, AnEndingSignalRemovesTheTemporariesAndEndsTheProgramWithIt) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder folder;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testing::InjectedFaults faults;
+            faults.without_unnamed_files();
+            remove_temporaries_on_signals();
+            LineOutput output(folder.path(), "out.txt");
+            output.write_line("never committed");
+            if (list_folder(folder.path()).empty())
+                ::_exit(3);  // nothing to remove: the test would prove nothing
+            std::raise(signal);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(list_folder(folder.path()), "");
+    }
+}
+
+}  // namespace
+}  // namespace cuewright

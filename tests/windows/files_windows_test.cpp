@@ -1,0 +1,118 @@
+// What Windows does its own way: names reach NTFS in UTF-16, device names
+// are refused, the folder lock is a file that goes with its last holder, and
+// temporary files are removed by the next command or by a console event.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/channels.h"
+#include "core/failure.h"
+#include "core/file_names.h"
+#include "core/folder_lock.h"
+#include "core/line_output.h"
+#include "core/temporary_files.h"
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::failure_of;
+using testing::list_folder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
+    TempFolder folder;
+    {
+        Channels channels(folder.path());
+        channels.open_write(2, kTitresDureeSrt);
+        channels.write_line(2, "x");
+        channels.close(2);
+        channels.open_read(1, kTitresDureeSrt);
+        EXPECT_EQ(channels.read_line(1), "x");
+    }
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().native());
+    EXPECT_EQ(names, std::vector<std::wstring>{L"titres-dur\u00E9e.srt"});
+}
+
+// NUL is the null device in every folder; so is "nul.txt", in any case.
+TEST(WindowsFiles, ADeviceNameIsRefusedAsInputAndAsOutput) {
+    TempFolder folder;
+    for (const std::string name : {"NUL", "nul.txt"}) {
+        SCOPED_TRACE(name);
+        Channels channels(folder.path());
+        EXPECT_EQ(failure_of([&] { channels.open_read(1, name); }),
+                  "Cannot open " + name + " in " + folder.path().string() +
+                      ": it is a device, not a regular file. Give a plain file under that name.");
+        EXPECT_NE(failure_of([&] {
+                      channels.open_write(2, name);
+                  }).find("it is a device, not a regular file. Nothing was written"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(list_folder(folder.path()), "");
+}
+
+// A second holder waits for the first; the lock file is gone once the last
+// one lets go.
+TEST(WindowsFiles, TheFolderLockMakesASecondHolderWaitAndLeavesNothing) {
+    TempFolder folder;
+    std::atomic<bool> second_holds{false};
+    std::thread second;
+    {
+        FolderLock first(folder.path());
+        EXPECT_EQ(list_folder(folder.path()), ".cuewright-lock\n");
+        second = std::thread([&] {
+            FolderLock lock(folder.path());
+            second_holds = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(second_holds) << "the second holder did not wait";
+    }
+    second.join();
+    EXPECT_TRUE(second_holds);
+    EXPECT_EQ(list_folder(folder.path()), "");
+}
+
+// A temporary file left by a killed command is removed by the next one that
+// works in the folder; one whose writer is still at work is not.
+TEST(WindowsFiles, TheNextCommandRemovesTemporariesNobodyHolds) {
+    TempFolder folder;
+    LineOutput writing(folder.path(), "other.txt");
+    writing.write_line("in progress");
+    const std::string stale = temporary_name("subtitle.txt");
+    write_file(folder / stale, "half written");
+    write_file(folder / ".subtitle.txt.notes", "the user's");
+    { Channels next(folder.path()); }
+    const std::string left = list_folder(folder.path());
+    EXPECT_EQ(left.find(stale), std::string::npos) << left;
+    EXPECT_NE(left.find(".other.txt."), std::string::npos) << left;
+    EXPECT_NE(left.find(".subtitle.txt.notes"), std::string::npos) << left;
+    writing.commit();
+    EXPECT_EQ(list_folder(folder.path()), ".subtitle.txt.notes\nother.txt\n");
+    EXPECT_EQ(read_file(folder / "other.txt"), "in progress\r\n");
+}
+
+// What the console handler does on Ctrl+C or a closed console, before the
+// system ends the program: the files being written go, the old ones stay.
+TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWritten) {
+    TempFolder folder;
+    write_file(folder / "out.txt", "old\r\n");
+    {
+        LineOutput output(folder.path(), "out.txt");
+        output.write_line("never committed");
+        ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
+        remove_registered_temporaries();
+    }
+    EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
+    EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
+}
+
+}  // namespace
+}  // namespace cuewright
