@@ -34,7 +34,9 @@ TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
         channels.write_line(2, "x");
         channels.close(2);
         channels.open_read(1, kTitresDureeSrt);
-        EXPECT_EQ(channels.read_line(1), "x");
+        std::string line;
+        channels.read_line(1, line);
+        EXPECT_EQ(line, "x");
     }
     std::vector<std::wstring> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

@@ -21,6 +21,7 @@ namespace cuewright {
 namespace {
 
 using testing::crlf;
+using testing::entries_of;
 using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
@@ -106,7 +107,7 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
         }
         const std::string before = list_folder(folder.path());
         WorkState state;
-        state.Text_Table = {"earlier"};
+        state.Text_Table.add("earlier");
         {
             InjectedFaults faults;
             faults.fail(fault.call, fault.nth, fault.error);
@@ -124,7 +125,7 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
             EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
             EXPECT_EQ(read_file(folder / kSubtitleDat), kOldTimes);
         }
-        EXPECT_EQ(state.Text_Table, std::vector<std::string>{"earlier"});
+        EXPECT_EQ(entries_of(state.Text_Table), std::vector<std::string>{"earlier"});
     }
 }
 
