@@ -8,6 +8,13 @@
 
 namespace cuewright {
 
+// What to do when an output cannot be written, and when its name is taken by
+// something that is not a plain file; the same on every platform.
+inline constexpr std::string_view kWriteAdvice =
+    "Check that the folder can be written to and that the file is not read-only or open in another program.";
+inline constexpr std::string_view kNotAFileOutputAdvice =
+    "Nothing was written; remove it or give that name to a plain file.";
+
 // A failure on one working file, worded for the user:
 // "Cannot write sous-titres.srt in /home/user/films: the disk is full. <advice>"
 // A folder that does not exist, or is a file, is named as the reason, with

@@ -21,10 +21,6 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::string_view kAdvice =
-    "Check that the folder can be written to and that the file is not read-only or open in another program.";
-constexpr std::string_view kNotAFileAdvice =
-    "Nothing was written; remove it or give that name to a plain file.";
 constexpr int kMaxLinks = 40;  // as the system allows before it reports a loop
 
 // Follows the links from `path` to the file really written, which need not
@@ -120,7 +116,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         if (S_ISDIR(old.st_mode)) fail(EISDIR);
         if (!S_ISREG(old.st_mode))
             throw not_a_regular_file("Cannot write", shown_name_, folder_, file_kind(old.st_mode),
-                                     kNotAFileAdvice);
+                                     kNotAFileOutputAdvice);
         const Descriptor probe(
             ::openat(n.dir.get(), leaf_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!probe) fail(errno);
@@ -248,7 +244,7 @@ int OutputFile::undo_replace(Old old) {
 }
 
 void OutputFile::fail(int error_number) const {
-    throw file_error("Cannot write", shown_name_, folder_, error_number, kAdvice);
+    throw file_error("Cannot write", shown_name_, folder_, error_number, kWriteAdvice);
 }
 
 }  // namespace cuewright

@@ -15,10 +15,6 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::string_view kAdvice =
-    "Check that the folder can be written to and that the file is not read-only or open in another program.";
-constexpr std::string_view kNotAFileAdvice =
-    "Nothing was written; remove it or give that name to a plain file.";
 constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
 // The file a link (a symbolic link or a junction) leads to, as the system
@@ -100,7 +96,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         if (type != FILE_TYPE_DISK)
             throw not_a_regular_file("Cannot write", shown_name_, folder_,
                                      type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
-                                     kNotAFileAdvice);
+                                     kNotAFileOutputAdvice);
     }
 
     remove_stale_temporaries(folder_);
@@ -195,7 +191,7 @@ int OutputFile::undo_replace(Old old) {
 }
 
 void OutputFile::fail(int error_number) const {
-    throw file_error("Cannot write", shown_name_, folder_, error_number, kAdvice);
+    throw file_error("Cannot write", shown_name_, folder_, error_number, kWriteAdvice);
 }
 
 }  // namespace cuewright
