@@ -18,6 +18,7 @@
 
 #include "core/failure.h"
 #include "core/paths.h"
+#include "core/temporary_files.h"
 
 namespace cuewright::testing {
 
@@ -101,6 +102,16 @@ struct CaseName {
         return info.param.name;
     }
 };
+
+// The temporary files in a folder, each name followed by a space; empty
+// when a command left none.
+inline std::string temporaries_in(const std::filesystem::path& folder) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (is_temporary_name(entry.path().filename().string()))
+            found += entry.path().filename().string() + " ";
+    return found;
+}
 
 // The names in a folder, sorted, to check that nothing was left behind.
 inline std::string list_folder(const std::filesystem::path& folder) {

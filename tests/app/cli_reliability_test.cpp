@@ -25,6 +25,7 @@ using testing::list_folder;
 using testing::read_file;
 using testing::subtitles;
 using testing::TempFolder;
+using testing::temporaries_in;
 using testing::write_file;
 
 struct Limit {
@@ -65,14 +66,6 @@ int exit_status(pid_t child) {
 int shell(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string temporaries_in(const std::filesystem::path& folder) {
-    std::string found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (is_temporary_name(entry.path().filename().string()))
-            found += entry.path().filename().string() + " ";
-    return found;
 }
 
 TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {

@@ -10,6 +10,7 @@
 #include "commands/synchro.h"
 #include "core/failure.h"
 #include "core/file_names.h"
+#include "fault_files.h"
 #include "fault_injection.h"
 #include "test_support.h"
 
@@ -24,10 +25,9 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
-const std::string kSrt =
-    crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2", "00:00:03,000 --> 00:00:04,000", "Two."});
-const std::string kOldTexts = crlf({"old text"});
-const std::string kOldTimes = crlf({"00:09:00,000 --> 00:09:01,000"});
+using testing::kFaultSrt;
+using testing::kOldTexts;
+using testing::kOldTimes;
 
 struct Fault {
     const char* name;
@@ -52,7 +52,7 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
     for (const bool earlier : {true, false}) {
         SCOPED_TRACE(earlier ? "with earlier outputs" : "without earlier outputs");
         TempFolder folder;
-        write_file(folder / kSubtitleSrt, kSrt);
+        write_file(folder / kSubtitleSrt, kFaultSrt);
         if (earlier) {
             write_file(folder / kSubtitleTxt, kOldTexts);
             write_file(folder / kSubtitleDat, kOldTimes);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
@@ -123,7 +123,7 @@ TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
 
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
@@ -148,7 +148,7 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
 // the folder is flushed after the renames.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     WorkState state;
     std::vector<std::string> log;
@@ -177,7 +177,7 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
 // wider one, whatever the umask.
 TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     std::filesystem::permissions(folder / kSubtitleTxt, std::filesystem::perms(0600));
     const mode_t umask_before = ::umask(027);
@@ -201,7 +201,7 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
 
 TEST(FormatFaults, ANewFileGetsWhatTheUmaskAllows) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     const mode_t umask_before = ::umask(002);
     WorkState state;
     format_command(state, folder.path());

@@ -23,6 +23,7 @@ namespace cuewright {
 namespace {
 
 using testing::read_file;
+using testing::temporaries_in;
 using testing::write_file;
 
 constexpr int kFiles = 3000;
@@ -123,14 +124,6 @@ private:
 
     std::mt19937 random_;
 };
-
-std::string temporaries_in(const std::filesystem::path& folder) {
-    std::string found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (is_temporary_name(entry.path().filename().string()))
-            found += entry.path().filename().string() + " ";
-    return found;
-}
 
 struct Outputs {
     std::string txt, dat, built, synchronised;

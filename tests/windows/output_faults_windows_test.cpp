@@ -15,6 +15,7 @@
 #include "core/failure.h"
 #include "core/file_names.h"
 #include "core/platform/windows/system_calls.h"
+#include "fault_files.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -75,10 +76,9 @@ private:
     std::vector<std::string> log_;
 };
 
-const std::string kSrt =
-    crlf({"1", "00:00:01,000 --> 00:00:02,000", "One.", "", "2", "00:00:03,000 --> 00:00:04,000", "Two."});
-const std::string kOldTexts = crlf({"old text"});
-const std::string kOldTimes = crlf({"00:09:00,000 --> 00:09:01,000"});
+using testing::kFaultSrt;
+using testing::kOldTexts;
+using testing::kOldTimes;
 
 struct Fault {
     const char* name;
@@ -100,7 +100,7 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
     for (const bool earlier : {true, false}) {
         SCOPED_TRACE(earlier ? "with earlier outputs" : "without earlier outputs");
         TempFolder folder;
-        write_file(folder / kSubtitleSrt, kSrt);
+        write_file(folder / kSubtitleSrt, kFaultSrt);
         if (earlier) {
             write_file(folder / kSubtitleTxt, kOldTexts);
             write_file(folder / kSubtitleDat, kOldTimes);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FormatFault,
 
 TEST(FormatFaults, WithoutHardLinksAFailedSecondReplaceSaysWhatIsNew) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
@@ -174,7 +174,7 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondReplaceSaysWhatIsNew) {
 // the old first target is kept aside before the first replace.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherReplace) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kSrt);
+    write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
     std::vector<std::string> log;
