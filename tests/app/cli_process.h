@@ -36,6 +36,7 @@ public:
         std::vector<std::string> all{CUEWRIGHT_CLI, "-C", folder.string()};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(all.size() + 1);
         for (auto& argument : all) argv.push_back(argument.data());
         argv.push_back(nullptr);
         child_ = ::fork();
