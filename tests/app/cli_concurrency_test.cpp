@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli_process.h"
-#include "core/folder_lock.h"
+#include "core/files/folder_lock.h"
 #include "test_support.h"
 
 namespace cuewright {
