@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "core/files/channels.h"
-#include "core/messages/failure.h"
 #include "core/files/file_names.h"
 #include "core/files/folder_lock.h"
 #include "core/files/line_output.h"
-#include "core/platform/windows/native.h"
 #include "core/files/temporary_files.h"
+#include "core/messages/failure.h"
+#include "core/platform/windows/native.h"
 #include "test_support.h"
 
 namespace cuewright {

@@ -11,11 +11,11 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
+#include "core/files/temporary_files.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/linux/descriptor.h"
 #include "core/platform/linux/file_kinds.h"
 #include "core/platform/linux/temporaries.h"
-#include "core/files/temporary_files.h"
 
 namespace cuewright {
 

@@ -5,9 +5,9 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
-#include "core/text/paths.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

@@ -5,12 +5,12 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
-#include "core/text/paths.h"
+#include "core/files/temporary_files.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/temporaries.h"
-#include "core/files/temporary_files.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 
