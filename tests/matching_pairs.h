@@ -13,7 +13,9 @@
 
 namespace cuewright::testing {
 
-inline double to_millisecond(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+inline double to_millisecond(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
 
 // Lines of one to six seconds, mostly close together, now and then after a
 // pause of up to forty seconds; times in whole milliseconds.

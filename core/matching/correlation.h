@@ -17,7 +17,10 @@ public:
     std::vector<double> correlate(const std::vector<double>& moving) const;
 
 private:
+    void transform(std::vector<std::complex<double>>& x, bool inverse) const;
+
     std::size_t fixed_size_;
+    std::vector<std::complex<double>> twiddles_;  // e^(-2 pi i k / n), k < n / 2
     std::vector<std::complex<double>> fixed_spectrum_;
 };
 

@@ -18,6 +18,7 @@ constexpr double kChanceShifts[] = {-47.3, -29.1, -13.7, 13.1, 31.3, 53.9};
 // A step below a second is lost in the strays of the times themselves.
 constexpr double kSmallestStep = 1.0;
 constexpr std::size_t kSmallestPart = 5;
+constexpr double kLeastPartMatches = 10.0;
 
 std::size_t interval_count(const SideEvents& side) {
     std::size_t count = 0;
@@ -27,18 +28,6 @@ std::size_t interval_count(const SideEvents& side) {
 
 std::size_t count_of(const std::vector<bool>& flags) {
     return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
-}
-
-// The events of some of the file's intervals, still naming them by their
-// index in the whole file.
-SideEvents part_events(const std::vector<TimeInterval>& file, const std::vector<std::size_t>& members) {
-    std::vector<TimeInterval> part;
-    part.reserve(members.size());
-    for (const std::size_t m : members) part.push_back(file[m]);
-    SideEvents events = side_events(part);
-    for (std::size_t& i : events.starts.interval) i = members[i];
-    for (std::size_t& i : events.ends.interval) i = members[i];
-    return events;
 }
 
 // The log-likelihood of `hits` successes in `n` trials at their own rate.
@@ -67,12 +56,25 @@ std::size_t change_point(const std::vector<bool>& in_order) {
     return best;
 }
 
-// The earliest start among the intervals `positions` of `order` that are flagged.
-double first_flagged_start(const std::vector<TimeInterval>& file, const std::vector<std::size_t>& order,
-                           std::size_t from, std::size_t to, const std::vector<bool>& flags) {
-    for (std::size_t p = from; p < to; ++p)
-        if (flags[order[p]]) return file[order[p]].start;
-    return file[order[from]].start;
+// The start of the first interval of the later part, now that both parts'
+// maps are known: the place in the file's order where the most intervals
+// before it match the earlier map and the most from it on match the later.
+double cut_start(const std::vector<TimeInterval>& file, const std::vector<std::size_t>& order,
+                 const std::vector<bool>& earlier, const std::vector<bool>& later) {
+    const std::size_t n = order.size();
+    long balance = 0;
+    for (std::size_t p = 0; p < n; ++p) balance += later[order[p]] ? 1 : 0;
+    long best_balance = balance;
+    std::size_t cut = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+        balance += (earlier[order[p]] ? 1 : 0) - (later[order[p]] ? 1 : 0);
+        if (balance > best_balance) {
+            best_balance = balance;
+            cut = p + 1;
+        }
+    }
+    while (cut < n && !later[order[cut]]) ++cut;
+    return file[order[std::min(cut, n - 1)]].start;
 }
 
 }  // namespace
@@ -93,7 +95,8 @@ double chance_matches(const SideEvents& file, const SideEvents& real, const Line
     double total = 0.0;
     for (const double shift : kChanceShifts) {
         const LinearMap shifted{map.scale, map.offset + shift};
-        total += static_cast<double>(count_of(well_matched(count, paired_events(file, real, shifted, kMatchTolerance))));
+        total += static_cast<double>(
+            count_of(well_matched(count, paired_events(file, real, shifted, kMatchTolerance))));
     }
     return total / static_cast<double>(std::size(kChanceShifts));
 }
@@ -110,29 +113,34 @@ std::optional<MapBreak> find_map_break(const std::vector<TimeInterval>& file, co
     for (std::size_t p = 0; p < n; ++p) in_order[p] = matched[order[p]];
     const std::size_t k = change_point(in_order);
     if (k == 0) return std::nullopt;
-    const auto hits_before = static_cast<double>(std::count(in_order.begin(), in_order.begin() + static_cast<std::ptrdiff_t>(k), true));
+    const auto hits_before = static_cast<double>(
+        std::count(in_order.begin(), in_order.begin() + static_cast<std::ptrdiff_t>(k), true));
     const double hits_after = static_cast<double>(count_of(in_order)) - hits_before;
     const double rate_before = hits_before / static_cast<double>(k);
     const double rate_after = hits_after / static_cast<double>(n - k);
     const bool map_fits_earlier = rate_before > rate_after;
-    if (std::min(rate_before, rate_after) >= 0.5 * std::max(rate_before, rate_after)) return std::nullopt;
+    const double high_rate = std::max(rate_before, rate_after);
+    if (std::min(rate_before, rate_after) >= 0.5 * high_rate) return std::nullopt;
 
     const std::size_t from = map_fits_earlier ? k : 0;
     const std::size_t to = map_fits_earlier ? n : k;
     const std::vector<std::size_t> members(order.begin() + static_cast<std::ptrdiff_t>(from),
                                            order.begin() + static_cast<std::ptrdiff_t>(to));
-    const SideEvents part = part_events(file, members);
+    const SideEvents part = side_events(file, members);
     for (const LinearMap& candidate : candidate_offsets(part, real, map.scale)) {
         const LinearMap other = fitted_map(part, real, candidate, true);
-        const std::vector<bool> other_matched = well_matched(n, paired_events(part, real, other, kMatchTolerance));
+        const std::vector<bool> other_matched =
+            well_matched(n, paired_events(part, real, other, kMatchTolerance));
         const auto hits = static_cast<double>(count_of(other_matched));
         const double step = map_fits_earlier ? other.offset - map.offset : map.offset - other.offset;
-        if (hits < 0.3 * static_cast<double>(members.size()) || hits < 4.0 * chance_matches(part, real, other) + 3.0 ||
-            std::abs(step) < kSmallestStep)
+        // The other part is searched over every offset, so it must match
+        // about as well as the fitted part does, and more than a handful.
+        if (hits < kLeastPartMatches || hits < 0.5 * high_rate * static_cast<double>(members.size()) ||
+            hits < 4.0 * chance_matches(part, real, other) + 3.0 || std::abs(step) < kSmallestStep)
             continue;
-        const double time = map_fits_earlier ? first_flagged_start(file, order, k, n, other_matched)
-                                             : first_flagged_start(file, order, k, n, matched);
-        return MapBreak{time, step, map_fits_earlier};
+        const std::vector<bool>& earlier = map_fits_earlier ? matched : other_matched;
+        const std::vector<bool>& later = map_fits_earlier ? other_matched : matched;
+        return MapBreak{cut_start(file, order, earlier, later), step, map_fits_earlier};
     }
     return std::nullopt;
 }

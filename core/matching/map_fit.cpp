@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/matching/sorted_search.h"
+
 namespace cuewright {
 
 namespace {
@@ -11,17 +13,17 @@ namespace {
 constexpr double kTolerances[] = {1.0, 0.7, 0.5, kMatchTolerance};
 constexpr int kRoundsPerTolerance = 8;
 
-void pair_kind(const EventTimes& file, const EventTimes& real, const LinearMap& map, double tolerance, bool start,
-               std::vector<EventPair>& pairs) {
+void pair_kind(const EventTimes& file, const EventTimes& real, const LinearMap& map, double tolerance,
+               bool start, std::vector<EventPair>& pairs) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     // For each real event, the file event nearest to it so far.
     std::vector<std::size_t> nearest_file(real.times.size(), kNone);
     std::vector<double> nearest_distance(real.times.size(), tolerance);
     std::vector<std::size_t> chosen(file.times.size(), kNone);
-    auto from = real.times.begin();
+    TimeIterator from = real.times.begin();
     for (std::size_t i = 0; i < file.times.size(); ++i) {
         const double mapped = map(file.times[i]);
-        from = std::lower_bound(from, real.times.end(), mapped - tolerance);
+        from = gallop_lower_bound(from, real.times.end(), mapped - tolerance);
         double best = tolerance;
         for (auto r = from; r != real.times.end() && *r <= mapped + tolerance; ++r) {
             const double distance = std::abs(*r - mapped);
@@ -84,7 +86,8 @@ LinearMap fitted_map(const SideEvents& file, const SideEvents& real, LinearMap m
     for (const double tolerance : kTolerances) {
         for (int round = 0; round < kRoundsPerTolerance; ++round) {
             const LinearMap next = least_squares(paired_events(file, real, map, tolerance), map, fixed_scale);
-            const bool settled = std::abs(next.scale - map.scale) < 1e-12 && std::abs(next.offset - map.offset) < 1e-9;
+            const bool settled =
+                std::abs(next.scale - map.scale) < 1e-12 && std::abs(next.offset - map.offset) < 1e-9;
             map = next;
             if (settled) break;
         }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "core/matching/correlation.h"
+#include "core/matching/sorted_search.h"
 
 namespace cuewright {
 
@@ -54,12 +56,14 @@ std::vector<double> density(const std::vector<double>& times, double scale, doub
     return histogram;
 }
 
-std::size_t bin_count(double span, double bin) { return static_cast<std::size_t>(span / bin) + 3; }
+std::size_t bin_count(double span, double bin) {
+    return static_cast<std::size_t>(span / bin) + 3;
+}
 
 // For each scale the offset whose event densities agree best, blurred by
 // `blur`; file times are taken relative to the file's middle `middle`.
-std::vector<Candidate> correlated(const std::vector<double>& file, const std::vector<double>& real, double middle,
-                                  const std::vector<double>& scales, double blur) {
+std::vector<Candidate> correlated(const std::vector<double>& file, const std::vector<double>& real,
+                                  double middle, const std::vector<double>& scales, double blur) {
     const double bin = blur / 2.0;
     const double real_origin = real.front() - bin;
     const std::vector<double> real_density =
@@ -86,11 +90,13 @@ std::vector<Candidate> correlated(const std::vector<double>& file, const std::ve
 // The best candidates that are not near one another.
 std::vector<Candidate> distinct_best(std::vector<Candidate> all, double scale_step, double blur,
                                      std::size_t count) {
-    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    std::sort(all.begin(), all.end(),
+              [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     std::vector<Candidate> kept;
     for (const Candidate& c : all) {
         const bool near = std::any_of(kept.begin(), kept.end(), [&](const Candidate& k) {
-            return std::abs(k.scale - c.scale) <= 2.5 * scale_step && std::abs(k.centre - c.centre) <= 2.0 * blur;
+            return std::abs(k.scale - c.scale) <= 2.5 * scale_step &&
+                   std::abs(k.centre - c.centre) <= 2.0 * blur;
         });
         if (!near) kept.push_back(c);
         if (kept.size() == count) break;
@@ -106,56 +112,120 @@ std::vector<double> spread_sample(const std::vector<double>& times, double middl
     return sample;
 }
 
-// How closely the file's events fall on real events under the map: a
-// triangular kernel of half-width `blur` around each mapped file event.
-double kernel_score(const std::vector<double>& file, const std::vector<double>& real, const Candidate& c,
-                    double blur) {
-    double score = 0.0;
-    auto from = real.begin();
-    for (const double t : file) {
-        const double mapped = t * c.scale + c.centre;
-        from = std::lower_bound(from, real.end(), mapped - blur);
-        for (auto r = from; r != real.end() && *r < mapped + blur; ++r) score += 1.0 - std::abs(*r - mapped) / blur;
-    }
-    return score;
-}
+// A finer level looks at the centres start.centre + k x blur / 2 for k from
+// -kCentreReach to kCentreReach, at kScaleReach scale steps either way.
+constexpr int kCentreReach = 8;
+constexpr int kScaleReach = 3;
+constexpr std::size_t kCentres = 2 * kCentreReach + 1;
 
-struct Sampled {
-    std::vector<double> file_starts, file_ends;
+// The file's events and the real side's, as each finer level reads them.
+struct LevelEvents {
+    std::vector<double> file_starts, file_ends;  // centred, at most kRefineEvents each
+    const SideEvents* real = nullptr;
+    std::vector<double> file_all, real_all;  // both kinds together, the file's centred
 };
 
-Candidate refined(const Sampled& file, const SideEvents& real, const Candidate& start, double blur,
-                  double scale_step, bool fixed_scale) {
+// How closely the file's events of one kind fall on the real events of the
+// same kind, for each centre: a triangular kernel of half-width `blur` around
+// each mapped file event. One walk serves every centre.
+void add_swept_scores(const std::vector<double>& file, const std::vector<double>& real, double scale,
+                      double centre, double blur, std::vector<double>& scores) {
+    const double step = blur / 2.0;
+    const double reach = kCentreReach * step + blur;
+    TimeIterator from = real.begin();
+    for (const double t : file) {
+        const double mapped = t * scale + centre;
+        from = gallop_lower_bound(from, real.end(), mapped - reach);
+        for (auto r = from; r != real.end() && *r < mapped + reach; ++r) {
+            const double d = *r - mapped;
+            const int lowest = std::max(-kCentreReach, static_cast<int>(std::ceil((d - blur) / step)));
+            const int highest = std::min(kCentreReach, static_cast<int>(std::floor((d + blur) / step)));
+            for (int k = lowest; k <= highest; ++k)
+                scores[static_cast<std::size_t>(k + kCentreReach)] += 1.0 - std::abs(d - k * step) / blur;
+        }
+    }
+}
+
+// The same from the two sides' event densities in bins of blur / 2, cheaper
+// while the blur is wide and many events fall in each window.
+std::vector<double> binned_scores(const LevelEvents& events, double scale, double centre, double blur) {
+    const double bin = blur / 2.0;
+    const double origin = events.real_all.front() - (kCentreReach + 2) * bin;
+    const std::size_t bins = bin_count(events.real_all.back() - origin, bin) + kCentreReach + 2;
+    const std::vector<double> real = density(events.real_all, 1.0, origin, bin, bins);
+    std::vector<double> file(bins, 0.0);
+    for (const double t : events.file_all) {
+        const double position = (t * scale + centre - origin) / bin;
+        if (position < kCentreReach || position >= static_cast<double>(bins - kCentreReach - 1)) continue;
+        const auto i = static_cast<std::size_t>(position);
+        const double fraction = position - static_cast<double>(i);
+        file[i] += 1.0 - fraction;
+        file[i + 1] += fraction;
+    }
+    std::vector<double> scores(kCentres, 0.0);
+    for (std::size_t i = kCentreReach; i + kCentreReach < bins; ++i) {
+        if (file[i] == 0.0) continue;
+        for (std::size_t k = 0; k < kCentres; ++k) scores[k] += file[i] * real[i + k - kCentreReach];
+    }
+    return scores;
+}
+
+bool binning_is_cheaper(const LevelEvents& events, double blur) {
+    const double real_span = std::max(events.real_all.back() - events.real_all.front(), 1.0);
+    const double real_density = static_cast<double>(events.real_all.size()) / real_span;
+    const double window = 2.0 * (kCentreReach * blur / 2.0 + blur);
+    const double swept = static_cast<double>(events.file_starts.size() + events.file_ends.size()) * window *
+                         real_density * 4.0;
+    const double binned = real_span / (blur / 2.0) * kCentres + static_cast<double>(events.file_all.size());
+    return binned < swept;
+}
+
+Candidate refined(const LevelEvents& events, const Candidate& start, double blur, double scale_step,
+                  bool fixed_scale) {
+    const bool binned = binning_is_cheaper(events, blur);
     Candidate best = start;
-    best.score = -1.0;
-    const int scale_reach = fixed_scale ? 0 : 3;
+    best.score = -std::numeric_limits<double>::infinity();
+    const int scale_reach = fixed_scale ? 0 : kScaleReach;
     for (int i = -scale_reach; i <= scale_reach; ++i) {
-        for (int j = -8; j <= 8; ++j) {
-            Candidate c{start.scale + i * scale_step, start.centre + j * blur / 2.0, 0.0};
-            c.score = kernel_score(file.file_starts, real.starts.times, c, blur) +
-                      kernel_score(file.file_ends, real.ends.times, c, blur);
-            if (c.score > best.score) best = c;
+        const double scale = start.scale + i * scale_step;
+        std::vector<double> scores(kCentres, 0.0);
+        if (binned) {
+            scores = binned_scores(events, scale, start.centre, blur);
+        } else {
+            add_swept_scores(events.file_starts, events.real->starts.times, scale, start.centre, blur,
+                             scores);
+            add_swept_scores(events.file_ends, events.real->ends.times, scale, start.centre, blur, scores);
+        }
+        for (std::size_t k = 0; k < kCentres; ++k) {
+            if (scores[k] <= best.score) continue;
+            const double shift = (static_cast<double>(k) - kCentreReach) * blur / 2.0;
+            best = {scale, start.centre + shift, scores[k]};
         }
     }
     return best;
 }
 
-std::vector<LinearMap> searched(const SideEvents& file, const SideEvents& real, std::vector<double> scales,
-                                double blur, double scale_step) {
-    const std::vector<double> file_times = all_times(file);
-    const std::vector<double> real_times = all_times(real);
-    if (file_times.empty() || real_times.empty()) return {};
-    const double middle = (file_times.front() + file_times.back()) / 2.0;
-    const double length = std::max(file_times.back() - file_times.front(), 1.0);
+std::vector<LinearMap> searched(const SideEvents& file, const SideEvents& real,
+                                const std::vector<double>& scales, double blur, double scale_step) {
+    LevelEvents events;
+    events.file_all = all_times(file);
+    events.real_all = all_times(real);
+    if (events.file_all.empty() || events.real_all.empty()) return {};
+    const double middle = (events.file_all.front() + events.file_all.back()) / 2.0;
+    const double length = std::max(events.file_all.back() - events.file_all.front(), 1.0);
     const bool fixed_scale = scales.size() == 1;
 
     std::vector<Candidate> candidates =
-        distinct_best(correlated(file_times, real_times, middle, scales, blur), scale_step, blur, kCandidates);
-    const Sampled sampled{spread_sample(file.starts.times, middle), spread_sample(file.ends.times, middle)};
+        distinct_best(correlated(events.file_all, events.real_all, middle, scales, blur), scale_step, blur,
+                      kCandidates);
+    for (double& t : events.file_all) t -= middle;
+    events.file_starts = spread_sample(file.starts.times, middle);
+    events.file_ends = spread_sample(file.ends.times, middle);
+    events.real = &real;
     while (blur > kNarrowestBlur) {
         blur = std::max(blur / kLevelRatio, kNarrowestBlur);
         scale_step = blur / length;
-        for (Candidate& c : candidates) c = refined(sampled, real, c, blur, scale_step, fixed_scale);
+        for (Candidate& c : candidates) c = refined(events, c, blur, scale_step, fixed_scale);
         candidates = distinct_best(candidates, scale_step, blur, kKeptPerLevel);
     }
     std::vector<LinearMap> maps;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "core/matching/map_break.h"
 #include "core/matching/map_fit.h"
@@ -11,9 +12,13 @@ namespace cuewright {
 
 namespace {
 
-// A match must pair this share of the smaller side's intervals, start and
-// end alike, and many times what chance pairs under a shifted map.
-constexpr double kLeastShare = 0.3;
+// A match must pair a share of the smaller side's intervals, start and end
+// alike, and many times what chance pairs under a shifted map. The search
+// tries thousands of maps, and over a few intervals the best of them pairs a
+// larger share by chance alone, so a small file needs a larger share.
+constexpr double kLeastShare = 0.12;
+constexpr double kSmallFileShare = 0.6;  // over the square root of the count
+constexpr double kUnevenRate = 0.6;
 constexpr double kLeastOverChance = 4.0;
 constexpr double kLeastBeyondChance = 3.0;
 
@@ -32,21 +37,56 @@ struct Fit {
     std::vector<bool> matched;
 };
 
-// Of the candidates, the fit that matches the most intervals start and end.
-Fit best_fit(const std::vector<TimeInterval>& file, const SideEvents& file_events, const SideEvents& real_events) {
-    Fit best;
-    std::size_t best_count = 0;
-    for (const LinearMap& candidate : candidate_maps(file_events, real_events)) {
+std::vector<std::size_t> in_start_order(const std::vector<TimeInterval>& file) {
+    std::vector<std::size_t> order(file.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return file[a].start < file[b].start; });
+    return order;
+}
+
+// Of the maps, the fit that matches the most intervals start and end.
+void keep_best_fit(const std::vector<LinearMap>& maps, std::size_t file_count, const SideEvents& file_events,
+                   const SideEvents& real_events, Fit& best) {
+    for (const LinearMap& candidate : maps) {
         Fit fit;
         fit.map = fitted_map(file_events, real_events, candidate, false);
         fit.pairs = paired_events(file_events, real_events, fit.map, kMatchTolerance);
-        fit.matched = well_matched(file.size(), fit.pairs);
-        const std::size_t count = count_of(fit.matched);
-        if (best.matched.empty() || count > best_count) {
-            best_count = count;
-            best = std::move(fit);
-        }
+        fit.matched = well_matched(file_count, fit.pairs);
+        if (best.matched.empty() || count_of(fit.matched) > count_of(best.matched)) best = std::move(fit);
     }
+}
+
+// Whether one quarter of the file, in order of starts, matches at well under
+// the rate of another: the mark of a film that was cut, or of a fit that
+// settled between the lines of its two parts.
+bool unevenly_matched(const std::vector<std::size_t>& order, const std::vector<bool>& matched) {
+    std::size_t lowest = order.size();
+    std::size_t highest = 0;
+    for (std::size_t q = 0; q < 4; ++q) {
+        std::size_t hits = 0;
+        for (std::size_t p = q * order.size() / 4; p < (q + 1) * order.size() / 4; ++p)
+            if (matched[order[p]]) ++hits;
+        lowest = std::min(lowest, hits);
+        highest = std::max(highest, hits);
+    }
+    return static_cast<double>(lowest) < kUnevenRate * static_cast<double>(highest);
+}
+
+// The best fit from maps searched on the whole file and, when that matches
+// unevenly, on each half of it: when the film was cut, one half at least
+// lies on a single line.
+Fit best_fit(const std::vector<TimeInterval>& file, const SideEvents& file_events,
+             const SideEvents& real_events) {
+    Fit best;
+    keep_best_fit(candidate_maps(file_events, real_events), file.size(), file_events, real_events, best);
+    const std::vector<std::size_t> order = in_start_order(file);
+    if (best.matched.empty() || !unevenly_matched(order, best.matched)) return best;
+    const auto half = order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2);
+    for (const std::vector<std::size_t>& part :
+         {std::vector<std::size_t>(order.begin(), half), std::vector<std::size_t>(half, order.end())})
+        keep_best_fit(candidate_maps(side_events(file, part), real_events), file.size(), file_events,
+                      real_events, best);
     return best;
 }
 
@@ -77,7 +117,7 @@ MatchOutcome find_sync_points(const std::vector<TimeInterval>& file, const std::
     const Fit fit = best_fit(file, file_events, real_events);
     const auto matched = static_cast<double>(count_of(fit.matched));
     const auto smaller = static_cast<double>(std::min(file.size(), real.size()));
-    if (fit.matched.empty() || matched < kLeastShare * smaller ||
+    if (fit.matched.empty() || matched < (kLeastShare + kSmallFileShare / std::sqrt(smaller)) * smaller ||
         matched < kLeastOverChance * chance_matches(file_events, real_events, fit.map) + kLeastBeyondChance)
         return {MatchRefusal::NoMatch, {}};
 

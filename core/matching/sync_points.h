@@ -11,17 +11,17 @@ namespace cuewright {
 // Where one straight line stops fitting: the offset steps (a cut, an ad
 // break) between the two parts of the file.
 struct MapBreak {
-    double file_time = 0.0;       // start of the first subtitle of the later part
-    double step = 0.0;            // the later part's offset minus the earlier part's, seconds
+    double file_time = 0.0;        // start of the first subtitle of the later part
+    double step = 0.0;             // the later part's offset minus the earlier part's, seconds
     bool map_fits_earlier = true;  // which part the found map and its points fit
 };
 
 // Two sync points found by matching a file's intervals with intervals in
 // real time (a subtitle in time with the film, or the film's speech).
 struct SyncPoints {
-    LinearMap map;            // fitted on the paired starts and ends
-    std::size_t first = 0;    // the earliest and the latest file interval whose
-    std::size_t last = 0;     // start and end both pair with one real interval
+    LinearMap map;                 // fitted on the paired starts and ends
+    std::size_t first = 0;         // the earliest and the latest file interval whose
+    std::size_t last = 0;          // start and end both pair with one real interval
     std::size_t file_matched = 0;  // file intervals with a start or an end paired
     std::size_t real_matched = 0;  // the same on the real side
     double largest_error = 0.0;    // over the paired events after the fit, seconds
@@ -31,8 +31,8 @@ struct SyncPoints {
 
 enum class MatchRefusal {
     None,
-    TooFew,    // fewer than two intervals on a side
-    NoMatch,   // no map lines up clearly more than chance would
+    TooFew,   // fewer than two intervals on a side
+    NoMatch,  // no map lines up clearly more than chance would
 };
 
 struct MatchOutcome {

@@ -32,4 +32,8 @@ struct SideEvents {
 
 SideEvents side_events(const std::vector<TimeInterval>& intervals);
 
+// The events of some of the intervals, `members`, still naming each by its
+// index in the whole of `intervals`.
+SideEvents side_events(const std::vector<TimeInterval>& intervals, const std::vector<std::size_t>& members);
+
 }  // namespace cuewright

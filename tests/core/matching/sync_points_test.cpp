@@ -76,8 +76,7 @@ TEST_P(PureMap, EverySubtitleComesBackWithinAMillisecond) {
     EXPECT_EQ(pair.file[points.last].start, pair.file.back().start);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, PureMap, ::testing::ValuesIn(kMaps),
-                         cuewright::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Maps, PureMap, ::testing::ValuesIn(kMaps), cuewright::testing::CaseName());
 
 struct DisturbedCase {
     std::string name;
@@ -128,7 +127,8 @@ TEST(SyncPoints, AnotherFilmIsRefused) {
     const Disturbances everything{0.2, 0.2, 0.1, 0.1, 0.2};
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         const auto file = film_subtitles(600, seed);
-        const auto other = disturbed_pair(film_subtitles(650, seed + 1000), kFrameRate, everything, seed).real;
+        const auto other =
+            disturbed_pair(film_subtitles(650, seed + 1000), kFrameRate, everything, seed).real;
         EXPECT_EQ(find_sync_points(file, other).refusal, MatchRefusal::NoMatch) << "seed " << seed;
     }
 }
@@ -174,7 +174,8 @@ TEST_P(Cut, IsFoundAndNamed) {
     EXPECT_GE(cut.file_time, lines[c.cut_at].start);
     EXPECT_LE(cut.file_time, lines[c.cut_at + 4].start);
     // The printed points fit the larger part as well as ever.
-    const LinearMap part_map = earlier_larger ? kFrameRate : LinearMap{kFrameRate.scale, kFrameRate.offset + c.step};
+    const LinearMap part_map =
+        earlier_larger ? kFrameRate : LinearMap{kFrameRate.scale, kFrameRate.offset + c.step};
     const SyncPoints& points = outcome.points;
     EXPECT_LE(std::abs(map_through_points(pair.file, points)(pair.file[points.first].start) -
                        part_map(pair.file[points.first].start)),
