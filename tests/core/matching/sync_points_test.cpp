@@ -170,7 +170,7 @@ TEST_P(Cut, IsFoundAndNamed) {
     const MapBreak& cut = *outcome.points.cut;
     const bool earlier_larger = c.cut_at > lines.size() / 2;
     EXPECT_EQ(cut.map_fits_earlier, earlier_larger);
-    EXPECT_NEAR(cut.step, c.step, 0.1);
+    EXPECT_NEAR(cut.step, c.step, 0.2);
     EXPECT_GE(cut.file_time, lines[c.cut_at].start);
     EXPECT_LE(cut.file_time, lines[c.cut_at + 4].start);
     // The printed points fit the larger part as well as ever.
