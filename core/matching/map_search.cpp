@@ -137,11 +137,12 @@ void add_swept_scores(const std::vector<double>& file, const std::vector<double>
         const double mapped = t * scale + centre;
         from = gallop_lower_bound(from, real.end(), mapped - reach);
         for (auto r = from; r != real.end() && *r < mapped + reach; ++r) {
-            const double d = *r - mapped;
-            const int lowest = std::max(-kCentreReach, static_cast<int>(std::ceil((d - blur) / step)));
-            const int highest = std::min(kCentreReach, static_cast<int>(std::floor((d + blur) / step)));
-            for (int k = lowest; k <= highest; ++k)
-                scores[static_cast<std::size_t>(k + kCentreReach)] += 1.0 - std::abs(d - k * step) / blur;
+            // Centres counted from the lowest, d as the distance from it.
+            const double d = *r - mapped + kCentreReach * step;
+            const double lowest = std::max(0.0, std::ceil((d - blur) / step));
+            const double highest = std::min(2.0 * kCentreReach, std::floor((d + blur) / step));
+            for (double k = lowest; k <= highest; ++k)
+                scores[static_cast<std::size_t>(k)] += 1.0 - std::abs(d - k * step) / blur;
         }
     }
 }
@@ -229,6 +230,7 @@ std::vector<LinearMap> searched(const SideEvents& file, const SideEvents& real,
         candidates = distinct_best(candidates, scale_step, blur, kKeptPerLevel);
     }
     std::vector<LinearMap> maps;
+    maps.reserve(candidates.size());
     for (const Candidate& c : candidates) maps.push_back({c.scale, c.centre - c.scale * middle});
     return maps;
 }
