@@ -39,10 +39,12 @@ std::vector<double> all_times(const SideEvents& side) {
     return times;
 }
 
-// Each time split linearly between its two nearest bins, the mean removed so
-// that only the pattern of the events counts, not how much the sides overlap.
-std::vector<double> density(const std::vector<double>& times, double scale, double origin, double bin,
-                            std::size_t bins) {
+// Each of the sorted times split linearly between its two nearest bins, the
+// mean removed so that only the pattern of the events counts, not how much
+// the sides overlap. The bins reach just past the last time; `origin` lies
+// below the first.
+std::vector<double> density(const std::vector<double>& times, double scale, double origin, double bin) {
+    const std::size_t bins = static_cast<std::size_t>((times.back() * scale - origin) / bin) + 2;
     std::vector<double> histogram(bins, 0.0);
     for (const double t : times) {
         const double position = (t * scale - origin) / bin;
@@ -56,8 +58,9 @@ std::vector<double> density(const std::vector<double>& times, double scale, doub
     return histogram;
 }
 
+// At least as many bins as density gives times spanning `span`.
 std::size_t bin_count(double span, double bin) {
-    return static_cast<std::size_t>(span / bin) + 3;
+    return static_cast<std::size_t>(span / bin) + 4;
 }
 
 // For each scale the offset whose event densities agree best, blurred by
@@ -66,8 +69,7 @@ std::vector<Candidate> correlated(const std::vector<double>& file, const std::ve
                                   double middle, const std::vector<double>& scales, double blur) {
     const double bin = blur / 2.0;
     const double real_origin = real.front() - bin;
-    const std::vector<double> real_density =
-        density(real, 1.0, real_origin, bin, bin_count(real.back() - real.front(), bin));
+    const std::vector<double> real_density = density(real, 1.0, real_origin, bin);
     const double file_span = file.back() - file.front();
     const double widest = *std::max_element(scales.begin(), scales.end());
     const Correlator correlator(real_density, bin_count(file_span * widest, bin));
@@ -77,8 +79,7 @@ std::vector<Candidate> correlated(const std::vector<double>& file, const std::ve
     std::vector<Candidate> best;
     for (const double scale : scales) {
         const double file_origin = centred.front() * scale - bin;
-        const std::vector<double> scores = correlator.correlate(
-            density(centred, scale, file_origin, bin, bin_count(file_span * scale, bin)));
+        const std::vector<double> scores = correlator.correlate(density(centred, scale, file_origin, bin));
         const auto peak = std::max_element(scores.begin(), scores.end());
         const double lag = static_cast<double>(peak - scores.begin()) - static_cast<double>(scores.size()) +
                            static_cast<double>(real_density.size());
@@ -152,8 +153,10 @@ void add_swept_scores(const std::vector<double>& file, const std::vector<double>
 std::vector<double> binned_scores(const LevelEvents& events, double scale, double centre, double blur) {
     const double bin = blur / 2.0;
     const double origin = events.real_all.front() - (kCentreReach + 2) * bin;
-    const std::size_t bins = bin_count(events.real_all.back() - origin, bin) + kCentreReach + 2;
-    const std::vector<double> real = density(events.real_all, 1.0, origin, bin, bins);
+    // Room for the reach of the centres past the last real time.
+    std::vector<double> real = density(events.real_all, 1.0, origin, bin);
+    real.resize(real.size() + kCentreReach + 2, 0.0);
+    const std::size_t bins = real.size();
     std::vector<double> file(bins, 0.0);
     for (const double t : events.file_all) {
         const double position = (t * scale + centre - origin) / bin;
