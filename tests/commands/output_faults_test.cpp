@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
               "input/output error."}),
     testing::CaseName());
 
+// The input and the pair an earlier Format left.
+void write_earlier_pair(const TempFolder& folder) {
+    write_file(folder / kSubtitleSrt, kFaultSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    write_file(folder / kSubtitleDat, kOldTimes);
+}
+
 // A file system that cannot set modes (FAT, some network ones) refuses with
 // ENOSYS or EPERM: the file keeps the mode it was given. Any other refusal is
 // a failure that leaves the old files.
@@ -137,9 +144,7 @@ TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
     for (const auto& [error, completes] : {std::pair{EIO, false}, {ENOSYS, true}, {EPERM, true}}) {
         SCOPED_TRACE(error);
         TempFolder folder;
-        write_file(folder / kSubtitleSrt, kFaultSrt);
-        write_file(folder / kSubtitleTxt, kOldTexts);
-        write_file(folder / kSubtitleDat, kOldTimes);
+        write_earlier_pair(folder);
         WorkState state;
         InjectedFaults faults;
         faults.fail(DiskStep::set_mode, 2, error);
@@ -187,9 +192,7 @@ TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
 
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kFaultSrt);
-    write_file(folder / kSubtitleTxt, kOldTexts);
-    write_file(folder / kSubtitleDat, kOldTimes);
+    write_earlier_pair(folder);
     WorkState state;
     InjectedFaults faults;
     faults.fail(DiskStep::keep_old, 1, EPERM);
