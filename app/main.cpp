@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     remove_temporaries_on_signals();
     std::optional<QApplication> app;
     {
-        const NoDisplayExit no_display(
-            "cuewright: no display to open the window on; run it from a desktop session, or use cuewright-cli");
+        const NoDisplayExit no_display("cuewright: no display to open the window on; run it from a desktop "
+                                       "session, or use cuewright-cli");
         app.emplace(argc, argv);
     }
     QApplication::setApplicationName(QStringLiteral("Cuewright"));

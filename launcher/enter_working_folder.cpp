@@ -22,7 +22,8 @@ bool enter_working_folder(const std::optional<std::filesystem::path>& target) {
     const auto& folder = prepared.folder;
     if (::chdir(folder.c_str()) != 0) {
         report(DesktopMessageKind::failure,
-               file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "").what());
+               file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "")
+                   .what());
         return false;
     }
     if (!prepared.notice.empty()) report(DesktopMessageKind::notice, prepared.notice);

@@ -26,13 +26,15 @@ bool named_srt(const std::filesystem::path& file) {
 bool starts_with_a_time_line(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::size_t left = kBytesLookedAt;
-    LineInput input([&](char* buffer, std::size_t capacity) -> std::size_t {
-        if (left == 0 || !in) return 0;
-        in.read(buffer, static_cast<std::streamsize>(std::min(capacity, left)));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        left -= got;
-        return got;
-    }, kBytesLookedAt);
+    LineInput input(
+        [&](char* buffer, std::size_t capacity) -> std::size_t {
+            if (left == 0 || !in) return 0;
+            in.read(buffer, static_cast<std::streamsize>(std::min(capacity, left)));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            left -= got;
+            return got;
+        },
+        kBytesLookedAt);
     std::string line;
     while (!input.at_end()) {
         input.read_line(line);
@@ -45,10 +47,11 @@ bool starts_with_a_time_line(const std::filesystem::path& file) {
 
 void check_subtitle_file(const std::filesystem::path& file) {
     if (named_srt(file) || starts_with_a_time_line(file)) return;
-    throw Failure({"Cannot open ", path_part(file.filename()), " in ", path_part(file.parent_path()),
-                   ": it is not a subtitle file (its name does not end in .srt and its first kilobytes hold no "
-                   "time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle file, or the "
-                   "folder to work in."});
+    throw Failure(
+        {"Cannot open ", path_part(file.filename()), " in ", path_part(file.parent_path()),
+         ": it is not a subtitle file (its name does not end in .srt and its first kilobytes hold no "
+         "time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle file, or the "
+         "folder to work in."});
 }
 
 }  // namespace cuewright

@@ -67,10 +67,10 @@ std::string newer_original_notice(const fs::path& file, const fs::path& copy) {
     const auto copy_time = fs::last_write_time(copy, error);
     if (error || original_time <= copy_time || same_bytes(file, copy)) return {};
     const std::string folder = utf8_of(copy.parent_path());
-    return utf8_of(file.filename()) + " in " + utf8_of(file.parent_path()) + " changed after it was copied to " +
-           kSubtitleSrt + " in " + folder + "; the window works on that copy, kept as it is. To start again from " +
-           utf8_of(file.filename()) + ", delete or rename " + kSubtitleSrt + " in " + folder +
-           " and open the file again.";
+    return utf8_of(file.filename()) + " in " + utf8_of(file.parent_path()) +
+           " changed after it was copied to " + kSubtitleSrt + " in " + folder +
+           "; the window works on that copy, kept as it is. To start again from " + utf8_of(file.filename()) +
+           ", delete or rename " + kSubtitleSrt + " in " + folder + " and open the file again.";
 }
 
 // Copies `file` in as subtitle.srt unless the folder has one: a translation in
@@ -82,7 +82,8 @@ std::string copy_in(const fs::path& file, const fs::path& folder) {
     if (fs::exists(fs::symlink_status(target, error))) return newer_original_notice(file, target);
     // Without options copy_file creates the target exclusively, so a file that
     // appeared meanwhile is kept too.
-    if (fs::copy_file(file, target, fs::copy_options::none, error) || error == std::errc::file_exists) return {};
+    if (fs::copy_file(file, target, fs::copy_options::none, error) || error == std::errc::file_exists)
+        return {};
     std::error_code ignored;
     fs::remove(target, ignored);  // what a failed copy left
     throw file_error("Cannot write", kSubtitleSrt, folder, error.value(),

@@ -51,7 +51,8 @@ private slots:
         QCOMPARE(directory, QString::fromStdString(home.path().string()));
         QCOMPARE(filters, QString("SubRip subtitles (*.srt *.SRT);;All files (*)"));
         QVERIFY(chosen.has_value());
-        QCOMPARE(QString::fromStdString(chosen->string()), QString::fromStdString((home / "Episode 3.srt").string()));
+        QCOMPARE(QString::fromStdString(chosen->string()),
+                 QString::fromStdString((home / "Episode 3.srt").string()));
     }
 
     void cancelledGivesNothing() {

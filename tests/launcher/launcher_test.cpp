@@ -132,7 +132,8 @@ TEST(Launcher, AFileNotNamedSrtIsTakenWhenItHoldsATimeLine) {
         write_file(folder / name, bytes);
         const auto run = launch(folder.path(), quote(name));
         EXPECT_EQ(run.status, 0) << name << run.err;
-        EXPECT_EQ(read_file(folder / (fs::path(name).stem().string() + ".cuewright") / "subtitle.srt"), bytes) << name;
+        EXPECT_EQ(read_file(folder / (fs::path(name).stem().string() + ".cuewright") / "subtitle.srt"), bytes)
+            << name;
     }
 }
 
@@ -148,12 +149,14 @@ TEST(Launcher, AnOriginalNewerThanItsCopyIsToldOf) {
     auto run = launch(folder.path(), "ep.srt");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.started_in, real_path(folder / "ep.cuewright"));
-    EXPECT_EQ(run.err, "ep.srt in " + folder.path().string() + " changed after it was copied to subtitle.srt in " +
-                           (folder / "ep.cuewright").string() +
-                           "; the window works on that copy, kept as it is. To start again from ep.srt, delete "
-                           "or rename subtitle.srt in " +
-                           (folder / "ep.cuewright").string() + " and open the file again.\n");
-    EXPECT_EQ(read_file(folder / "ep.cuewright" / "subtitle.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nOld.\r\n");
+    EXPECT_EQ(run.err,
+              "ep.srt in " + folder.path().string() + " changed after it was copied to subtitle.srt in " +
+                  (folder / "ep.cuewright").string() +
+                  "; the window works on that copy, kept as it is. To start again from ep.srt, delete "
+                  "or rename subtitle.srt in " +
+                  (folder / "ep.cuewright").string() + " and open the file again.\n");
+    EXPECT_EQ(read_file(folder / "ep.cuewright" / "subtitle.srt"),
+              "1\r\n00:00:01,000 --> 00:00:02,000\r\nOld.\r\n");
 
     // An older original, or a newer one with the same bytes, is no news.
     for (const auto& [bytes, offset] : {std::pair<std::string, int>{kSrt, -5}, {"same", 5}}) {
@@ -284,22 +287,24 @@ INSTANTIATE_TEST_SUITE_P(
                     return "cuewright-open: give one file or folder, not more\nusage: cuewright-open [--ask] "
                            "[FILE | FOLDER]\n";
                 }},
-        Refusal{"UnknownOption", nothing, "-x", 2,
-                [](const std::string&) {
-                    return "cuewright-open: unknown option -x\nusage: cuewright-open [--ask] [FILE | FOLDER]\n";
-                }},
-        Refusal{"AVideo",
-                [](const fs::path& folder) {
-                    write_file(folder / "film.mkv", std::string("\x1a\x45\xdf\xa3\0\0\0\x01matroska\r\n", 20) +
-                                                        std::string(10000, '\x7f') + "0:1 --> 2");
-                },
-                "film.mkv", 1,
-                [](const std::string& folder) {
-                    return "Cannot open film.mkv in " + folder +
-                           ": it is not a subtitle file (its name does not end in .srt and its first kilobytes "
-                           "hold no time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle "
-                           "file, or the folder to work in.\n";
-                }}),
+        Refusal{
+            "UnknownOption", nothing, "-x", 2,
+            [](const std::string&) {
+                return "cuewright-open: unknown option -x\nusage: cuewright-open [--ask] [FILE | FOLDER]\n";
+            }},
+        Refusal{
+            "AVideo",
+            [](const fs::path& folder) {
+                write_file(folder / "film.mkv", std::string("\x1a\x45\xdf\xa3\0\0\0\x01matroska\r\n", 20) +
+                                                    std::string(10000, '\x7f') + "0:1 --> 2");
+            },
+            "film.mkv", 1,
+            [](const std::string& folder) {
+                return "Cannot open film.mkv in " + folder +
+                       ": it is not a subtitle file (its name does not end in .srt and its first kilobytes "
+                       "hold no time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle "
+                       "file, or the folder to work in.\n";
+            }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Launcher, AWindowThatCannotStartIsReported) {

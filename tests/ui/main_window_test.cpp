@@ -74,8 +74,8 @@ private slots:
     void startWindowAndState() {
         Harness h;
         QCOMPARE(h.window.objectName(), QString("Subtitle"));
-        QCOMPARE(h.window.windowTitle(),
-                 QString::fromStdString(h.folder.path().filename().string()) + QString::fromUtf8(" \u2014 Cuewright"));
+        QCOMPARE(h.window.windowTitle(), QString::fromStdString(h.folder.path().filename().string()) +
+                                             QString::fromUtf8(" \u2014 Cuewright"));
         QCOMPARE(h.window.minimumSize(), QSize(292, 194));
         QCOMPARE(h.window.maximumSize(), QSize(292, 194));
         QCOMPARE(h.window.findChildren<QWidget*>().size(), 19);
@@ -187,7 +187,8 @@ private slots:
         h.button("Construire")->click();
         QCOMPARE(h.window.windowTitle(), QString::fromUtf8("other <folder> \u2014 Cuewright"));
         QCOMPARE(cuewright::window_title("/"), QString::fromUtf8("/ \u2014 Cuewright"));
-        QCOMPARE(cuewright::window_title("/films/\xC3\x89pisode 3"), QString::fromUtf8("\u00C9pisode 3 \u2014 Cuewright"));
+        QCOMPARE(cuewright::window_title("/films/\xC3\x89pisode 3"),
+                 QString::fromUtf8("\u00C9pisode 3 \u2014 Cuewright"));
     }
 
     void accessibleNamesFollowTheCaptions() {
