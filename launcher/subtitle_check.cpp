@@ -14,7 +14,7 @@ namespace cuewright {
 namespace {
 
 // Enough for the first few subtitles, whatever comes before them.
-constexpr std::size_t kBytesLookedAt = 8 * 1024;
+constexpr std::size_t kBytesLookedAt = std::size_t{8} * 1024;
 
 bool named_srt(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
@@ -47,11 +47,11 @@ bool starts_with_a_time_line(const std::filesystem::path& file) {
 
 void check_subtitle_file(const std::filesystem::path& file) {
     if (named_srt(file) || starts_with_a_time_line(file)) return;
-    throw Failure(
-        {"Cannot open ", path_part(file.filename()), " in ", path_part(file.parent_path()),
-         ": it is not a subtitle file (its name does not end in .srt and its first kilobytes hold no "
-         "time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle file, or the "
-         "folder to work in."});
+    static const std::string why =
+        ": it is not a subtitle file (its name does not end in .srt and its first kilobytes hold no time "
+        "line "
+        "such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle file, or the folder to work in.";
+    throw Failure({"Cannot open ", path_part(file.filename()), " in ", path_part(file.parent_path()), why});
 }
 
 }  // namespace cuewright

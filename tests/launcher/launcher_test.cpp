@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{
             "AVideo",
             [](const fs::path& folder) {
-                write_file(folder / "film.mkv", std::string("\x1a\x45\xdf\xa3\0\0\0\x01matroska\r\n", 20) +
+                write_file(folder / "film.mkv", std::string("\x1a\x45\xdf\xa3\0\0\0\x01matroska\r\n", 18) +
                                                     std::string(10000, '\x7f') + "0:1 --> 2");
             },
             "film.mkv", 1,
