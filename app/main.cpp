@@ -19,7 +19,7 @@ namespace {
 
 using namespace cuewright;
 
-constexpr const char* kUsage = "usage: cuewright [--ask] [FILE | FOLDER]\n";
+constexpr const char* kUsage = "usage: cuewright [--player-socket PATH] [--ask] [FILE | FOLDER]\n";
 
 void print_help() {
     std::fputs(kUsage, stdout);
@@ -30,6 +30,9 @@ void print_help() {
                stdout);
     std::fputs(kWorkingFolderHelp, stdout);
     std::fputs("\n"
+               "  --player-socket PATH  take real times from the mpv listening at PATH\n"
+               "                        (its --input-ipc-server); also CUEWRIGHT_PLAYER_SOCKET\n"
+               "\n"
                "The same commands run without a window through cuewright-cli.\n"
                "Exit status: 1 when the window could not be opened (the reason is on\n"
                "standard error), 2 when the command line is wrong.\n",
@@ -39,7 +42,7 @@ void print_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = parse_launch_arguments(argc, argv);
+    auto arguments = parse_launch_arguments(argc, argv, true);
     if (!arguments.error.empty()) {
         std::fprintf(stderr, "cuewright: %s\n%s", arguments.error.c_str(), kUsage);
         return 2;
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
 
     DesktopFeedback feedback;
     MainWindow window(feedback);
+    // An mpv the user runs with --input-ipc-server=PATH, reached instead of
+    // one the window starts.
+    QString socket = QString::fromLocal8Bit(arguments.player_socket.c_str());
+    if (socket.isEmpty()) socket = qEnvironmentVariable("CUEWRIGHT_PLAYER_SOCKET");
+    if (!socket.isEmpty()) window.attach_player(socket);
     window.show();
     return QApplication::exec();
 }

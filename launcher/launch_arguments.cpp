@@ -4,6 +4,12 @@
 
 namespace cuewright {
 
+namespace {
+
+constexpr std::string_view kPlayerSocket = "--player-socket";
+
+}  // namespace
+
 const char* const kWorkingFolderHelp =
     "  FOLDER          that folder\n"
     "  subtitle.srt    the folder it is in\n"
@@ -14,7 +20,7 @@ const char* const kWorkingFolderHelp =
     "                  a subtitle file chosen in a file dialog\n"
     "A file that is not named .srt must hold a SubRip time line near its start.\n";
 
-LaunchArguments parse_launch_arguments(int argc, char** argv) {
+LaunchArguments parse_launch_arguments(int argc, char** argv, bool window) {
     LaunchArguments arguments;
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
@@ -28,7 +34,18 @@ LaunchArguments parse_launch_arguments(int argc, char** argv) {
             arguments.version = true;
             return arguments;
         }
-        if (!options_done && arg == "--ask") {
+        if (window && !options_done && arg.starts_with(kPlayerSocket)) {
+            const auto value = arg.substr(kPlayerSocket.size());
+            if (value.starts_with('=')) {
+                arguments.player_socket = value.substr(1);
+            } else if (value.empty() && i + 1 < argc) {
+                arguments.player_socket = argv[++i];
+            } else {
+                arguments.error = value.empty() ? "--player-socket needs the PATH of a socket"
+                                                : "unknown option " + std::string(arg);
+                return arguments;
+            }
+        } else if (!options_done && arg == "--ask") {
             arguments.ask = true;
         } else if (!options_done && arg == "--") {
             options_done = true;

@@ -11,14 +11,16 @@ case "${1:-}" in
   "")
     # Build and tests; the benchmarks, built with everything else; the window
     # and its offscreen tests (the caption-fit check measures text in DejaVu
-    # Sans); the locale definitions the number tests build a German locale
-    # from; rsvg-convert renders the icon and help2man makes cuewright-cli's
+    # Sans); mpv, the player the window takes real times from, and ffmpeg,
+    # which makes the player tests' film; the locale definitions the number
+    # tests build a German locale from; rsvg-convert renders the icon and help2man makes cuewright-cli's
     # manual page; dpkg-dev gives the hardening flags, the package's
     # dependencies and its changelog check.
     packages=(
       cmake g++ make pkg-config
       libgtest-dev libbenchmark-dev
       qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+      mpv ffmpeg
       locales
       librsvg2-bin help2man dpkg-dev
     )

@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$window" --help)
-grep -q '^usage: cuewright \[--ask\] \[FILE | FOLDER\]$' <<<"$out" || fail "--help says: $out"
+grep -q '^usage: cuewright \[--player-socket PATH\] \[--ask\] \[FILE | FOLDER\]$' <<<"$out" || fail "--help says: $out"
 grep -q 'NAME.cuewright beside it' <<<"$out" || fail "--help does not tell what a file opens: $out"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$window" --version)
 head -n 1 <<<"$out" | grep -qx 'cuewright [0-9.]*' && grep -q '^License GPLv3+' <<<"$out" ||
@@ -28,7 +28,7 @@ head -n 1 <<<"$out" | grep -qx 'cuewright [0-9.]*' && grep -q '^License GPLv3+' 
 
 status=0
 err=$("$window" --no-such-option 2>&1 >/dev/null) || status=$?
-[ "$status" = 2 ] && [ "$err" = $'cuewright: unknown option --no-such-option\nusage: cuewright [--ask] [FILE | FOLDER]' ] ||
+[ "$status" = 2 ] && [ "$err" = $'cuewright: unknown option --no-such-option\nusage: cuewright [--player-socket PATH] [--ask] [FILE | FOLDER]' ] ||
   fail "an unknown option gave status $status and: $err"
 
 # Without a display, and with a display nobody answers on.
