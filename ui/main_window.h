@@ -8,6 +8,7 @@
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
 class QPushButton;
@@ -37,6 +38,10 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // The four boxes, Start Real, Start File, End Real, End File.
+    void fill_sync_boxes(const SyncTexts& texts);
+    // The tooltips for `folder`, Synchro's naming the map of its last run.
+    void describe(const std::filesystem::path& folder);
 
     // Runs `command` on the working folder, asked anew (the tooltips follow
     // it); only when it ran to its end does `go` read "OK". Any exception of
@@ -50,6 +55,8 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SyncBoxMenu sync_menu_;
+    QString last_map_;  // what the last Synchro's map does, in words
 };
 
 }  // namespace cuewright
