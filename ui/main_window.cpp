@@ -15,6 +15,7 @@
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
 #include "ui/return_key.h"
+#include "ui/window_title.h"
 
 namespace cuewright {
 
@@ -27,7 +28,7 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
-    setWindowTitle(QStringLiteral("Cuewright"));
+    setWindowTitle(kProgramTitle);
 
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
@@ -42,11 +43,20 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
     show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
     try {
-        describe(folder_());
+        show_folder(folder_());
     } catch (const std::exception&) {
         // A folder that cannot be found now is reported at the first click.
         describe_buttons(controls_, QStringLiteral("not found"));
     }
+}
+
+void MainWindow::show_folder(const std::filesystem::path& folder) {
+    setWindowTitle(window_title(folder));
+    describe_buttons(controls_, path_text(folder.string()));
+    if (!last_map_.isEmpty())
+        controls_.synchro_go->setToolTip(
+            controls_.synchro_go->toolTip() +
+            QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -61,7 +71,7 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
     // Whatever stops the command, the window says so and goes on.
     try {
         const auto folder = folder_();
-        describe(folder);
+        show_folder(folder);
         command(folder);
     } catch (const Failure& failure) {
         feedback_.command_failed(this, name, failure_text(failure));
@@ -107,17 +117,9 @@ void MainWindow::synchro_clicked() {
         return;
     const RetimingMap map = retiming_map({state_.Scale_Text, state_.Offset_Text});
     last_map_ = QString::fromStdString(map_description(map.scale, map.offset));
-    describe(folder);
+    show_folder(folder);
     if (!result.warning.empty())
         feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
-}
-
-void MainWindow::describe(const std::filesystem::path& folder) {
-    describe_buttons(controls_, path_text(folder.string()));
-    if (!last_map_.isEmpty())
-        controls_.synchro_go->setToolTip(
-            controls_.synchro_go->toolTip() +
-            QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
 }
 
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {

@@ -34,14 +34,17 @@ public:
 private:
     static std::filesystem::path current_folder();
 
+    // The title and the tooltips name `folder`, found anew at every click, so
+    // a folder that was moved is followed; Synchro's also names the map of
+    // its last run.
+    void show_folder(const std::filesystem::path& folder);
+
     void format_clicked();
     void build_clicked();
     void synchro_clicked();
     void reset();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
-    // The tooltips for `folder`, Synchro's naming the map of its last run.
-    void describe(const std::filesystem::path& folder);
 
     // Runs `command` on the working folder, asked anew (the tooltips follow
     // it); only when it ran to its end does `go` read "OK". Any exception of
