@@ -196,11 +196,10 @@ TEST(BuildFaults, ADiskFullLeavesTheEarlierOutputAsItWas) {
     write_file(folder / kSubtitleTxt, crlf({"One."}));
     write_file(folder / kSubtitleDat, crlf({"00:00:01,000 --> 00:00:02,000"}));
     write_file(folder / kSousTitresSrt, "earlier work\r\n");
-    WorkState state;
     {
         InjectedFaults faults;
         faults.fail("write_file", 1, ERROR_DISK_FULL);
-        EXPECT_THROW(build_command(state, folder.path()), Failure);
+        EXPECT_THROW(build_command(folder.path()), Failure);
     }
     EXPECT_EQ(read_file(folder / kSousTitresSrt), "earlier work\r\n");
     EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.txt\n");
