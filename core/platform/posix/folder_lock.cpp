@@ -18,7 +18,14 @@ FolderLock::FolderLock(const std::filesystem::path& folder)
     // command unlocked, as before.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    remove_stale_temporaries(fd);
+    // A constructor that throws runs no destructor: a clean-up that runs out
+    // of memory must not leave the folder locked for the next command.
+    try {
+        remove_stale_temporaries(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 FolderLock::~FolderLock() {

@@ -27,7 +27,14 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     handle_ = reinterpret_cast<std::intptr_t>(file);
     OVERLAPPED whole{};
     ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
-    remove_stale_temporaries(folder);
+    // A constructor that throws runs no destructor: a clean-up that runs out
+    // of memory must not leave the folder locked, nor the lock file behind.
+    try {
+        remove_stale_temporaries(folder);
+    } catch (...) {
+        ::CloseHandle(file);
+        throw;
+    }
 }
 
 FolderLock::~FolderLock() {
