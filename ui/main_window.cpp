@@ -13,6 +13,7 @@
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
 #include "ui/return_key.h"
+#include "ui/window_title.h"
 
 namespace cuewright {
 
@@ -23,7 +24,7 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
     setObjectName(QStringLiteral("Subtitle"));
-    setWindowTitle(QStringLiteral("Cuewright"));
+    setWindowTitle(kProgramTitle);
 
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
@@ -38,11 +39,16 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
     show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
     try {
-        describe_buttons(controls_, path_text(folder_().string()));
+        show_folder(folder_());
     } catch (const std::exception&) {
         // A folder that cannot be found now is reported at the first click.
         describe_buttons(controls_, QStringLiteral("not found"));
     }
+}
+
+void MainWindow::show_folder(const std::filesystem::path& folder) {
+    setWindowTitle(window_title(folder));
+    describe_buttons(controls_, path_text(folder.string()));
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -57,7 +63,7 @@ bool MainWindow::run_command(QPushButton* go, const QString& name,
     // Whatever stops the command, the window says so and goes on.
     try {
         const auto folder = folder_();
-        describe_buttons(controls_, path_text(folder.string()));
+        show_folder(folder);
         command(folder);
     } catch (const Failure& failure) {
         feedback_.command_failed(this, name, failure_text(failure));
