@@ -5,7 +5,8 @@
 # mingw-w64 cross compilers (the -posix ones, whose threads std::thread and
 # std::mutex use), Wine to run the Windows tests, the GoogleTest sources to
 # build them with the same compilers, CMake, and g++ for the Linux
-# cuewright-cli the Windows one is compared with.
+# cuewright-cli the Windows one is compared with; `script` (bsdutils) runs the
+# console tests on a terminal, where Wine gives a program a console.
 set -euo pipefail
 
 # Build and tests; the benchmarks; the window and its offscreen tests (the
@@ -20,7 +21,7 @@ set -euo pipefail
 # appstream. Clang and its fuzzer runtime for make fuzz; GNU time to measure
 # peak memory by hand (time -v).
 if [ "${1:-}" = windows ]; then
-  packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine64 googletest)
+  packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine64 googletest bsdutils)
 else
   packages=(
     cmake g++ make pkg-config

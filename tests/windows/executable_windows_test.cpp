@@ -50,17 +50,19 @@ TEST(WindowsExecutable, TheVersionResourceNamesTheProductItsVersionAndCopyright)
 }
 
 TEST(WindowsExecutable, TheManifestDeclaresLongPathsUtf8AndTheSupportedWindows) {
-    const HMODULE cli = ::LoadLibraryExW(kCli, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE cli =
+        ::LoadLibraryExW(kCli, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(cli, nullptr) << "error " << ::GetLastError();
     const HRSRC found = ::FindResourceW(cli, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     ASSERT_NE(found, nullptr) << "no manifest";
     const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(cli, found)));
     const std::string manifest(bytes, ::SizeofResource(cli, found));
     ::FreeLibrary(cli);
-    for (const char* part : {"<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<",
-                             "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
-                             "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
-                             "<requestedExecutionLevel level=\"asInvoker\""})
+    for (const char* part :
+         {"<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<",
+          "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
+          "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+          "<requestedExecutionLevel level=\"asInvoker\""})
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }
 

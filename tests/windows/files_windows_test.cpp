@@ -14,6 +14,7 @@
 #include "core/file_names.h"
 #include "core/folder_lock.h"
 #include "core/line_output.h"
+#include "core/platform/windows/console_events.h"
 #include "core/temporary_files.h"
 #include "test_support.h"
 
@@ -101,19 +102,30 @@ TEST(WindowsFiles, TheNextCommandRemovesTemporariesNobodyHolds) {
     EXPECT_EQ(read_file(folder / "other.txt"), "in progress\r\n");
 }
 
-// What the console handler does on Ctrl+C or a closed console, before the
-// system ends the program: the files being written go, the old ones stay.
-TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWritten) {
-    TempFolder folder;
-    write_file(folder / "out.txt", "old\r\n");
-    {
-        LineOutput output(folder.path(), "out.txt");
-        output.write_line("never committed");
-        ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
-        remove_registered_temporaries();
+// What the console handler does on Ctrl+C or a closed console, before it
+// ends the program: the files being written go, the old ones stay, and the
+// status says the command was interrupted (3221225786 in cmd). An event the
+// program does not know is left to the system's handler.
+TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWrittenAndEndsWithTheInterruptedStatus) {
+    struct Case {
+        DWORD event;
+        DWORD status;
+    };
+    for (const Case c : {Case{CTRL_C_EVENT, 3221225786u}, Case{CTRL_BREAK_EVENT, 3221225786u},
+                         Case{CTRL_CLOSE_EVENT, 3221225786u}, Case{CTRL_LOGOFF_EVENT, 3221225786u},
+                         Case{CTRL_SHUTDOWN_EVENT, 3221225786u}, Case{4, 0}}) {
+        SCOPED_TRACE(c.event);
+        TempFolder folder;
+        write_file(folder / "out.txt", "old\r\n");
+        {
+            LineOutput output(folder.path(), "out.txt");
+            output.write_line("never committed");
+            ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
+            EXPECT_EQ(clean_up_on_console_event(c.event), c.status);
+        }
+        EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
+        EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
     }
-    EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
-    EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
 }
 
 }  // namespace
