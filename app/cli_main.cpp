@@ -17,8 +17,8 @@
 #include "commands/too_large.h"
 #include "core/console.h"
 #include "core/failure.h"
-#include "core/file_error.h"
 #include "core/file_names.h"
+#include "core/folder_path.h"
 #include "core/paths.h"
 #include "core/signals.h"
 #include "core/work_state.h"
@@ -132,7 +132,7 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     }
     if (call.help || call.version) return {};
 
-    if (operands.empty()) return "no command given";
+    if (operands.empty()) return "no command given" + quoting_hint(args);
     call.command = operands.front();
     call.arguments.assign(operands.begin() + 1, operands.end());
     if (call.command != "format" && call.command != "build" && call.command != "synchro")
@@ -143,18 +143,9 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     return {};
 }
 
-// The folder as messages name it: absolute, without "." parts or a trailing
-// separator.
-std::filesystem::path working_folder(const std::filesystem::path& given) {
-    std::error_code error;
-    auto folder = std::filesystem::absolute(given, error).lexically_normal();
-    if (error) throw working_folder_error(error);
-    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
-    return folder;
-}
-
 int run(const Invocation& call) {
-    const auto folder = working_folder(call.folder);
+    const auto [folder, notice] = resolve_folder(call.folder);
+    if (!notice.empty()) write_message(stderr, "cuewright-cli: " + notice + "\n");
     WorkState state;
     if (call.command == "format") {
         FormatResult result;

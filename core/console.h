@@ -23,4 +23,10 @@ void write_message(std::FILE* stream, std::string_view utf8);
 // line on Windows (whose narrow one is in the local code page).
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 
+// For a command line that lacks its command: what the system's reading of
+// quotes may have done, or nothing. On Windows a \" that ends a quoted
+// argument ("C:\films\ep1\") is a quote mark, and the rest of the line
+// joins that argument; on Linux the shell has no such rule.
+std::string quoting_hint(const std::vector<std::string>& arguments);
+
 }  // namespace cuewright

@@ -45,10 +45,11 @@ TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
     EXPECT_EQ(names, std::vector<std::wstring>{L"titres-dur\u00E9e.srt"});
 }
 
-// NUL is the null device in every folder; so is "nul.txt", in any case.
+// NUL is the null device in every folder; so is "nul.txt", in any case, and
+// so are the other device names, refused by name before any is opened.
 TEST(WindowsFiles, ADeviceNameIsRefusedAsInputAndAsOutput) {
     TempFolder folder;
-    for (const std::string name : {"NUL", "nul.txt"}) {
+    for (const std::string name : {"NUL", "nul.txt", "aux.srt", "COM1", "lpt1.txt", "CON .srt", "Prn"}) {
         SCOPED_TRACE(name);
         Channels channels(folder.path());
         EXPECT_EQ(failure_of([&] { channels.open_read(1, name); }),
@@ -59,6 +60,26 @@ TEST(WindowsFiles, ADeviceNameIsRefusedAsInputAndAsOutput) {
                   }).find("it is a device, not a regular file. Nothing was written"),
                   std::string::npos);
     }
+    EXPECT_EQ(list_folder(folder.path()), "");
+}
+
+// In the long form Windows takes every name as it is: "aux.srt" is a file.
+TEST(WindowsFiles, InTheLongFormADeviceNameIsAPlainFile) {
+    TempFolder folder;
+    const std::filesystem::path verbatim(L"\\\\?\\" + folder.path().native());
+    {
+        Channels channels(verbatim);
+        channels.open_write(2, "aux.srt");
+        channels.write_line(2, "x");
+        channels.close(2);
+        channels.open_read(1, "aux.srt");
+        std::string line;
+        channels.read_line(1, line);
+        EXPECT_EQ(line, "x");
+    }
+    // Gone, it was a file; the file system library, which knows no long
+    // form, would take it for the device.
+    EXPECT_TRUE(::DeleteFileW((verbatim / L"aux.srt").c_str()));
     EXPECT_EQ(list_folder(folder.path()), "");
 }
 

@@ -26,4 +26,8 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+std::string quoting_hint(const std::vector<std::string>&) {
+    return {};
+}
+
 }  // namespace cuewright

@@ -55,4 +55,15 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return arguments;
 }
 
+std::string quoting_hint(const std::vector<std::string>& arguments) {
+    const bool quote_kept =
+        std::any_of(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
+                    [](const std::string& argument) { return argument.find('"') != std::string::npos; });
+    if (!quote_kept) return {};
+    return " (an argument holds a quote mark: Windows reads \\\" as a quote mark, so a quoted folder ending "
+           "in "
+           "\\, as in \"C:\\films\\ep1\\\", takes in the rest of the line; end the folder without the \\ or "
+           "double it)";
+}
+
 }  // namespace cuewright

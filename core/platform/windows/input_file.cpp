@@ -6,11 +6,14 @@
 #include "core/file_error.h"
 #include "core/file_kind.h"
 #include "core/paths.h"
+#include "core/platform/windows/device_names.h"
 #include "core/platform/windows/native.h"
 
 namespace cuewright {
 
 namespace {
+
+constexpr std::string_view kPlainFileAdvice = "Give a plain file under that name.";
 
 HANDLE handle_of(std::intptr_t value) {
     return reinterpret_cast<HANDLE>(value);
@@ -19,12 +22,14 @@ HANDLE handle_of(std::intptr_t value) {
 }  // namespace
 
 // Only a file on a disk is read: the names of devices (NUL, CON, COM1...)
-// and pipes open as something else, which is refused before anything is
-// read from it.
+// are refused by name, before any device is opened, and pipes once opened,
+// before anything is read from them.
 InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
                      std::string_view missing_advice)
     : folder_(folder), name_(name) {
     const auto path = folder / path_from_utf8(name);
+    if (device_name_in(path))
+        throw not_a_regular_file("Cannot open", name, folder, FileKind::device, kPlainFileAdvice);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw input_error(name, folder, EISDIR, missing_advice);
@@ -37,7 +42,7 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
         ::CloseHandle(file);
         throw not_a_regular_file("Cannot open", name, folder,
                                  type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
-                                 "Give a plain file under that name.");
+                                 kPlainFileAdvice);
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
