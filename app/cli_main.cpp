@@ -15,13 +15,13 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "commands/too_large.h"
-#include "core/console.h"
-#include "core/failure.h"
-#include "core/file_names.h"
-#include "core/folder_path.h"
-#include "core/paths.h"
-#include "core/signals.h"
-#include "core/work_state.h"
+#include "core/files/console.h"
+#include "core/files/file_names.h"
+#include "core/files/folder_path.h"
+#include "core/files/signals.h"
+#include "core/messages/failure.h"
+#include "core/subtitles/work_state.h"
+#include "core/text/paths.h"
 #include "version.h"
 
 namespace {
@@ -206,7 +206,7 @@ int parse_and_run(int argc, char** argv) {
         return 0;
     }
     if (call.version) {
-        write_message(stdout, std::string("cuewright-cli ") + kVersion + "\n");
+        write_message(stdout, std::string("cuewright-cli ") + kVersion + "\n" + kCopyrightNotice);
         return 0;
     }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
 
 namespace cuewright {
 

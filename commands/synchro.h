@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/sync_texts.h"
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
+#include "core/time/sync_texts.h"
 
 namespace cuewright {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 
 namespace cuewright {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/failure.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 

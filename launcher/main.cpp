@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 #include "launcher/desktop_message.h"
 #include "launcher/working_folder.h"
 #include "version.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options_done && arg == "--version") {
-            std::printf("cuewright-open %s\n", kVersion);
+            std::printf("cuewright-open %s\n%s", kVersion, kCopyrightNotice);
             return 0;
         }
         if (!options_done && arg == "--") {

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 
 namespace cuewright {
 

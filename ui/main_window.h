@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/window_controls.h"

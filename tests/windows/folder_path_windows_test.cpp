@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/folder_path.h"
+#include "core/files/folder_path.h"
 #include "core/platform/windows/device_names.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
-#include "core/folder_path.h"
+#include "core/files/folder_path.h"
 
 #include <system_error>
 
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 
 namespace cuewright {
 

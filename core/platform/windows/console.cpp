@@ -1,13 +1,13 @@
-#include "core/console.h"
+#include "core/files/console.h"
 
 #include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 
-#include "core/paths.h"
 #include "core/platform/windows/console_output.h"
 #include "core/platform/windows/native.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

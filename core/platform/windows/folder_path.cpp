@@ -1,15 +1,15 @@
-#include "core/folder_path.h"
+#include "core/files/folder_path.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <system_error>
 
-#include "core/failure.h"
-#include "core/file_error.h"
-#include "core/paths.h"
+#include "core/files/file_error.h"
+#include "core/messages/failure.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/native.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

@@ -1,11 +1,11 @@
-#include "core/signals.h"
+#include "core/files/signals.h"
 
 #include <windows.h>
 
 #include <mutex>
 
+#include "core/files/temporary_files.h"
 #include "core/platform/windows/console_events.h"
-#include "core/temporary_files.h"
 
 namespace cuewright {
 
