@@ -2,7 +2,6 @@
 
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
-#include "core/platform/windows/temporaries.h"
 
 namespace cuewright {
 
@@ -31,7 +30,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_
     if (!file) return;
     OVERLAPPED whole{};
     ::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
-    remove_stale_temporaries(folder);
 }
 
 FolderLock::~FolderLock() = default;
