@@ -125,7 +125,9 @@ TEST(InterruptedCommit, AFaultAtAnyStepOfEachCommandLeavesWholeFiles) {
          }},
     };
     for (const Variant& variant : kVariants) {
-        for (const auto& [name, command] : commands) {
+        for (const auto& entry : commands) {
+            const std::string name = entry.first;
+            const auto& command = entry.second;
             SCOPED_TRACE(std::string(variant.name) + " " + name);
             int faults_injected = 0;
             for (int step = 1;; ++step) {
@@ -154,7 +156,7 @@ TEST(InterruptedCommit, AFaultAtAnyStepOfEachCommandLeavesWholeFiles) {
                                                           "e.srt\n")
                     << "step " << step;
                 const std::string durations = read_file(folder / kTitresDureeSrt);
-                ASSERT_TRUE(durations == "older\r\n" || std::string(name) == "synchro") << "step " << step;
+                ASSERT_TRUE(durations == "older\r\n" || name == "synchro") << "step " << step;
             }
             RecordProperty(std::string("faults ") + variant.name + " " + name, faults_injected);
             EXPECT_GT(faults_injected, 2);
