@@ -11,17 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/build.h"
-#include "commands/format.h"
-#include "commands/synchro.h"
-#include "commands/too_large.h"
+#include "commands/command.h"
+#include "commands/command_line.h"
 #include "core/console.h"
 #include "core/failure.h"
 #include "core/file_error.h"
-#include "core/file_names.h"
-#include "core/paths.h"
 #include "core/signals.h"
-#include "core/work_state.h"
 #include "version.h"
 
 namespace {
@@ -31,114 +26,47 @@ using namespace cuewright;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-// In the layout help2man turns into the manual page's synopsis.
-constexpr const char* kUsage =
-    "Usage: cuewright-cli [-C DIR] [-v] format\n"
-    "  or:  cuewright-cli [-C DIR] [-v] build\n"
-    "  or:  cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
-    "  or:  cuewright-cli --help | --version\n";
-
 void print_help() {
-    std::fputs(kUsage, stdout);
-    std::printf("\n"
-                "Runs one of Cuewright's commands on the working files of a folder.\n"
-                "\n"
-                "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
-                "           on one line) and subtitle.dat (the time line of each subtitle)\n"
-                "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
-                "           sous-titres.srt\n"
-                "  synchro  re-time sous-titres.srt into %s by the straight line\n"
-                "           through two sync points, each the real time at which a subtitle\n"
-                "           should fall and its time in the file, given in this order:\n"
-                "             REAL_START  real time of the first sync point    (Start Real)\n"
-                "             FILE_START  its time in sous-titres.srt           (Start File)\n"
-                "             REAL_END    real time of the second sync point   (End Real)\n"
-                "             FILE_END    its time in sous-titres.srt           (End File)\n"
-                "           Messages name them by the window's boxes, in brackets. Without\n"
-                "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
-                "           leaves the times as they are.\n"
-                "\n"
-                "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
-                "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
-                "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
-                "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
-                "what follows the end time; a time that falls before 00:00:00,000 or from\n"
-                "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
-                "standard error tells how many.\n"
-                "\n"
-                "  -C DIR   work in DIR instead of the current folder\n"
-                "  -v       print one line of what was done\n"
-                "  --       end of the options: all that follows is the command and its\n"
-                "           texts, even a text that starts with - (a time such as\n"
-                "           -0:00:02 needs no --)\n"
-                "Options may come before or after the command.\n"
-                "\n"
-                "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
-                "error), 2 the command line is wrong.\n"
-                "\n"
-                "Example:\n"
-                "  cuewright-cli -C films/ep1 format\n"
-                "  (translate films/ep1/subtitle.txt line by line)\n"
-                "  cuewright-cli -C films/ep1 build\n"
-                "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
-                "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
-                "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
-                "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
-                "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
-                kTitresDureeSrt);
+    std::fputs(usage_text(commands()).c_str(), stdout);
+    std::fputs("\n"
+               "Runs one of Cuewright's commands on the working files of a folder.\n"
+               "\n",
+               stdout);
+    std::fputs(commands_help(commands()).c_str(), stdout);
+    std::fputs("\n"
+               "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
+               "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
+               "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
+               "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
+               "what follows the end time; a time that falls before 00:00:00,000 or from\n"
+               "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
+               "standard error tells how many.\n"
+               "\n"
+               "  -C DIR   work in DIR instead of the current folder\n"
+               "  -v       print one line of what was done\n"
+               "  --       end of the options: all that follows is the command and its\n"
+               "           texts, even a text that starts with - (a time such as\n"
+               "           -0:00:02 needs no --)\n"
+               "Options may come before or after the command.\n"
+               "\n"
+               "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
+               "error), 2 the command line is wrong.\n"
+               "\n"
+               "Example:\n"
+               "  cuewright-cli -C films/ep1 format\n"
+               "  (translate films/ep1/subtitle.txt line by line)\n"
+               "  cuewright-cli -C films/ep1 build\n"
+               "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
+               "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
+               "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
+               "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
+               "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
+               stdout);
 }
 
 int usage_error(const std::string& what) {
-    std::fprintf(stderr, "cuewright-cli: %s\n%s", what.c_str(), kUsage);
+    std::fprintf(stderr, "cuewright-cli: %s\n%s", what.c_str(), usage_text(commands()).c_str());
     return kUsageError;
-}
-
-struct Invocation {
-    std::filesystem::path folder = ".";
-    bool verbose = false;
-    bool help = false;
-    bool version = false;
-    std::string command;
-    std::vector<std::string> arguments;
-};
-
-// Reads the command line into `call`: options before or after the command,
-// "--" ending them. Returns what is wrong with it, or nothing.
-std::string parse(const std::vector<std::string>& args, Invocation& call) {
-    std::vector<std::string> operands;
-    bool options = true;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        // No option starts with a digit: "-0:00:02" is a time before the start.
-        const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
-        if (!options || operand) {
-            operands.emplace_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--help" || arg == "-h") {
-            call.help = true;
-        } else if (arg == "--version") {
-            call.version = true;
-        } else if (arg == "-v" || arg == "--verbose") {
-            call.verbose = true;
-        } else if (arg == "-C") {
-            if (++i == args.size() || args[i].empty()) return "-C needs a folder";
-            call.folder = path_from_utf8(args[i]);
-        } else {
-            return "unknown option " + std::string(arg);
-        }
-    }
-    if (call.help || call.version) return {};
-
-    if (operands.empty()) return "no command given";
-    call.command = operands.front();
-    call.arguments.assign(operands.begin() + 1, operands.end());
-    if (call.command != "format" && call.command != "build" && call.command != "synchro")
-        return "unknown command " + call.command;
-    const bool synchro = call.command == "synchro";
-    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
-        return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
-    return {};
 }
 
 // The folder as messages name it: absolute, without "." parts or a trailing
@@ -152,42 +80,17 @@ std::filesystem::path working_folder(const std::filesystem::path& given) {
 }
 
 int run(const Invocation& call) {
-    const auto folder = working_folder(call.folder);
+    const Command& command = *call.command;
+    const CommandCall run_call{working_folder(call.folder), call.operands, call.options};
     WorkState state;
-    if (call.command == "format") {
-        FormatResult result;
-        try {
-            result = format_command(state, folder);
-        } catch (const std::bad_alloc&) {
-            throw format_too_large(folder);
-        }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
-        if (call.verbose)
-            std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
-    } else if (call.command == "build") {
-        BuildResult result;
-        try {
-            result = build_command(state, folder);
-        } catch (const std::bad_alloc&) {
-            throw build_too_large(folder);
-        }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
-        if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
-    } else {
-        SyncTexts texts = start_sync_texts();
-        if (call.arguments.size() == 4)
-            texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
-        SynchroResult result;
-        try {
-            result = synchro_command(state, folder, texts);
-        } catch (const std::bad_alloc&) {
-            throw synchro_too_large(folder);
-        }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
-        if (call.verbose)
-            std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(),
-                        state.Offset_Text.c_str());
+    CommandOutcome outcome;
+    try {
+        outcome = command.run(state, run_call);
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory(command, run_call.folder);
     }
+    if (!outcome.notice.empty()) std::fprintf(stderr, "%s\n", outcome.notice.text().c_str());
+    if (call.verbose) std::printf("%s\n", outcome.summary.c_str());
     return 0;
 }
 
@@ -203,7 +106,8 @@ int flush_standard_output(int status) {
 
 int parse_and_run(int argc, char** argv) {
     Invocation call;
-    if (const std::string wrong = parse(utf8_arguments(argc, argv), call); !wrong.empty())
+    if (const std::string wrong = parse_command_line(utf8_arguments(argc, argv), commands(), call);
+        !wrong.empty())
         return usage_error(wrong);
     if (call.help) {
         print_help();

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
 
 #include "core/sync_texts.h"
+#include "core/message.h"
 #include "core/work_state.h"
 
 namespace cuewright {
@@ -16,7 +16,7 @@ struct SynchroResult {
     std::size_t clamped_times = 0;
     // Empty when no time was clamped; otherwise a message for the user, shown
     // after the command succeeded: how many, and the first line concerned.
-    std::string warning;
+    Message warning;
 };
 
 // Re-times sous-titres.srt of `folder` into titres-durée.srt through the two
