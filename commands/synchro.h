@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/sync_texts.h"
 #include "core/message.h"
+#include "core/sync_texts.h"
 #include "core/work_state.h"
 
 namespace cuewright {
