@@ -401,9 +401,9 @@ private slots:
     // it, even when the name is not UTF-8 (the words around it are).
     void noticeNamesTheFolderAsTheFileSystemDoes() {
         Harness h;
-        const std::filesystem::path folder = h.folder.path() / "caf\xE9";
+        std::filesystem::path folder = h.folder.path() / "caf\xE9";
         std::filesystem::create_directory(folder);
-        h.lookup = [folder] { return folder; };
+        h.lookup = [&folder] { return folder; };
         write_file(folder / "subtitle.srt", "just text\r\n");
         h.button("Formatage")->click();
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
