@@ -13,10 +13,10 @@
 
 #include "commands/command.h"
 #include "commands/command_line.h"
-#include "core/console.h"
-#include "core/failure.h"
-#include "core/file_error.h"
-#include "core/signals.h"
+#include "core/files/console.h"
+#include "core/files/file_error.h"
+#include "core/files/signals.h"
+#include "core/messages/failure.h"
 #include "version.h"
 
 namespace {

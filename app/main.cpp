@@ -2,7 +2,7 @@
 #include <QDirIterator>
 #include <QIcon>
 
-#include "core/signals.h"
+#include "core/files/signals.h"
 #include "ui/desktop_feedback.h"
 #include "ui/main_window.h"
 #include "version.h"

@@ -11,7 +11,7 @@
 #include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 
 namespace {
 

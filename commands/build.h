@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/message.h"
-#include "core/work_state.h"
+#include "core/messages/message.h"
+#include "core/subtitles/work_state.h"
 
 namespace cuewright {
 

@@ -5,8 +5,8 @@
 #include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
-#include "core/file_names.h"
-#include "core/sync_texts.h"
+#include "core/files/file_names.h"
+#include "core/time/sync_texts.h"
 
 namespace cuewright {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/message.h"
-#include "core/work_state.h"
+#include "core/messages/failure.h"
+#include "core/messages/message.h"
+#include "core/subtitles/work_state.h"
 
 namespace cuewright {
 

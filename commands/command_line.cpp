@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/paths.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

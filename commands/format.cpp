@@ -1,8 +1,8 @@
 #include "commands/format.h"
 
-#include "core/channels.h"
-#include "core/file_names.h"
-#include "core/line_reader.h"
+#include "core/files/channels.h"
+#include "core/files/file_names.h"
+#include "core/subtitles/line_reader.h"
 
 namespace cuewright {
 

@@ -1,12 +1,13 @@
 #include "commands/synchro.h"
 
 #include <string>
+#include <utility>
 
-#include "core/channels.h"
-#include "core/failure.h"
-#include "core/file_names.h"
-#include "core/line_reader.h"
-#include "core/retiming.h"
+#include "core/files/channels.h"
+#include "core/files/file_names.h"
+#include "core/messages/failure.h"
+#include "core/subtitles/line_reader.h"
+#include "core/time/retiming.h"
 
 namespace cuewright {
 
@@ -32,12 +33,15 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
-    Calc_Sync(state, texts);
-    const RetimingMap map = retiming_map(state);
+    MapTexts map_texts = Calc_Sync(texts);
+    const RetimingMap map = retiming_map(map_texts);
+    state.Scale_Text = std::move(map_texts.scale);
+    state.Offset_Text = std::move(map_texts.offset);
     channels.open_write(kOutput, kTitresDureeSrt);
 
     SynchroResult result;
     std::size_t first_clamped_line = 0;
+    std::string retimed;
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     while (!channels.at_end(kInput) && Next_Line(state, channels)) {
@@ -51,14 +55,14 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         Test_Time_Line(state);
         if (!state.Is_Time) continue;  // the line after the index line is left out
         const std::size_t line_number = channels.line_number(kInput);
-        const SyncOutcome outcome = Sync_Line(state, map);
+        const SyncOutcome outcome = Sync_Line(state.Cur_Line, map, retimed);
         if (!outcome.retimed) {
             throw Failure(
                 {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",
                  path_part(folder), ": ", file_bytes_part(state.Cur_Line),
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
-        channels.write_line(kOutput, state.Cur_Line);
+        channels.write_line(kOutput, retimed);
         ++result.retimed_lines;
         if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
         result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/message.h"
-#include "core/sync_texts.h"
-#include "core/work_state.h"
+#include "core/messages/message.h"
+#include "core/subtitles/work_state.h"
+#include "core/time/sync_texts.h"
 
 namespace cuewright {
 

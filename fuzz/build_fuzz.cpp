@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "commands/build.h"
-#include "core/failure.h"
-#include "core/file_names.h"
+#include "core/files/file_names.h"
+#include "core/messages/failure.h"
 #include "fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

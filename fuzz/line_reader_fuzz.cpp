@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/line_input.h"
-#include "core/line_reader.h"
+#include "core/files/line_input.h"
+#include "core/subtitles/line_reader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 #include "launcher/desktop_message.h"
 #include "launcher/working_folder.h"
 #include "version.h"

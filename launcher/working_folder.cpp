@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/file_error.h"
-#include "core/file_names.h"
+#include "core/files/file_error.h"
+#include "core/files/file_names.h"
 
 namespace cuewright {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/paths.h"
-#include "core/temporary_files.h"
+#include "core/files/temporary_files.h"
+#include "core/messages/failure.h"
+#include "core/text/paths.h"
 
 namespace cuewright::testing {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/line_reader.h"
-#include "core/numbers.h"
-#include "core/timecode.h"
+#include "core/text/characters.h"
+#include "core/text/numbers.h"
+#include "core/time/timecode.h"
 #include "ui/file_text.h"
 #include "ui/number_label.h"
 
@@ -40,13 +40,8 @@ QString Browser::entry_caption(int number) const {
            file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number))));
 }
 
-// The start time as written when it is of the timecode form, trimmed;
-// otherwise the first 12 characters, spaces included.
 QString Browser::start_timecode(int number) const {
-    const std::string_view entry = state_.Time_Table.entry(static_cast<std::size_t>(number));
-    const auto fields = split_time_fields(entry);
-    if (fields && read_timecode(fields->start)) return file_text(fields->start);
-    return file_text(Split_Times(entry).start);
+    return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))));
 }
 
 void Browser::show_browsed() {

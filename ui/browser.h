@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
 #include "ui/feedback.h"
 #include "ui/window_controls.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "core/failure.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "core/failure.h"
-#include "core/file_error.h"
-#include "core/sync_texts.h"
+#include "core/files/file_error.h"
+#include "core/messages/failure.h"
+#include "core/time/sync_texts.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/window_controls.h"

@@ -1,6 +1,6 @@
 #include "ui/window_controls.h"
 
-#include "core/sync_texts.h"
+#include "core/time/sync_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,7 @@ class QWidget;
 namespace cuewright {
 
 // The captions that the start and the reset share; the boxes' start texts
-// are the engine's (core/sync_texts.h).
+// are the engine's (core/time/sync_texts.h).
 inline constexpr const char* kGoCaption = "Go";
 inline constexpr const char* kDoneCaption = "OK";
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/timecode.h"
+#include "core/time/timecode.h"
 
 namespace {
 

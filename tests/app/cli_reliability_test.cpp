@@ -14,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "core/folder_lock.h"
-#include "core/temporary_files.h"
+#include "core/files/folder_lock.h"
+#include "core/files/temporary_files.h"
 #include "test_support.h"
 
 namespace cuewright {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/format.h"
-#include "core/failure.h"
+#include "core/messages/failure.h"
 #include "test_support.h"
 
 namespace cuewright {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/failure.h"
+#include "core/messages/failure.h"
 #include "test_support.h"
 
 namespace cuewright {

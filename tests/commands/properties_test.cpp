@@ -12,11 +12,11 @@
 #include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
-#include "core/failure.h"
-#include "core/file_names.h"
-#include "core/line_reader.h"
-#include "core/paths.h"
-#include "core/temporary_files.h"
+#include "core/files/file_names.h"
+#include "core/files/temporary_files.h"
+#include "core/messages/failure.h"
+#include "core/subtitles/line_reader.h"
+#include "core/text/paths.h"
 #include "test_support.h"
 
 namespace cuewright {

@@ -11,11 +11,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "core/channels.h"
-#include "core/failure.h"
-#include "core/line_output.h"
-#include "core/signals.h"
-#include "core/temporary_files.h"
+#include "core/files/channels.h"
+#include "core/files/line_output.h"
+#include "core/files/signals.h"
+#include "core/files/temporary_files.h"
+#include "core/messages/failure.h"
 #include "fault_injection.h"
 #include "test_support.h"
 

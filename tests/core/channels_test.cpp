@@ -1,9 +1,9 @@
-#include "core/channels.h"
+#include "core/files/channels.h"
 
 #include <gtest/gtest.h>
 
-#include "core/failure.h"
-#include "core/file_names.h"
+#include "core/files/file_names.h"
+#include "core/messages/failure.h"
 #include "test_support.h"
 
 namespace cuewright {

@@ -1,7 +1,7 @@
 // The reasons a working file cannot be reached, each in its own words, and a
 // failure kept in its parts.
 
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 
 #include <gtest/gtest.h>
 

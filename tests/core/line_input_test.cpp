@@ -1,4 +1,4 @@
-#include "core/line_input.h"
+#include "core/files/line_input.h"
 
 #include <gtest/gtest.h>
 

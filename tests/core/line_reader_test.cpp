@@ -1,4 +1,4 @@
-#include "core/line_reader.h"
+#include "core/subtitles/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +112,6 @@ TEST(IndexTest, AcceptsWholeNumbersOnly) {
     for (const char* other : {"", "1,5", "1 2", "abc", "12a", "&H10", ".", "-", "+.", "1e", "1e+", "e3",
                               "1.2.3", "--5", "00:00:01,000 --> 00:00:02,000", "\t1", "1\t"})
         EXPECT_FALSE(is_index_line(other)) << '"' << other << '"';
-}
-
-TEST(TrimSpaces, RemovesSpacesAndTabsAtBothEnds) {
-    EXPECT_EQ(trim_blanks("  a b  "), "a b");
-    EXPECT_EQ(trim_blanks("   "), "");
-    EXPECT_EQ(trim_blanks("\t a\tb \t"), "a\tb");
-    EXPECT_EQ(trim_blanks("\t\t"), "");
-    EXPECT_EQ(trim_blanks("\na\r"), "\na\r") << "only spaces and tabs";
 }
 
 }  // namespace

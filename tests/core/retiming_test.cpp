@@ -1,4 +1,4 @@
-#include "core/retiming.h"
+#include "core/time/retiming.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/numbers.h"
-#include "core/timecode.h"
+#include "core/messages/failure.h"
+#include "core/text/numbers.h"
+#include "core/time/timecode.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -25,8 +25,13 @@ const SyncBoxes kStretchExchanged = {"01:00:00,000", "01:00:05,000", "00:00:10,0
 const SyncBoxes kStartButton = {"00:00:00,077", "00:00:00,077", "01:10:38,472", "01:10:39,472"};
 const SyncBoxes kCoarseScale = {"00:00:01,000", "00:00:01,000", "01:02:35,000", "01:00:00,000"};
 
-void calc_sync(WorkState& state, const SyncBoxes& boxes) {
-    Calc_Sync(state, boxes);
+// Re-times `line` where it lies by the map of `texts`, as a command writes
+// it; a line that is not re-timed stays as it was.
+SyncOutcome sync_line(const MapTexts& texts, std::string& line) {
+    std::string retimed;
+    const SyncOutcome outcome = Sync_Line(line, retiming_map(texts), retimed);
+    if (outcome.retimed) line = retimed;
+    return outcome;
 }
 
 TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
@@ -51,10 +56,9 @@ TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boxes.real_start + " " + c.boxes.file_start + " " + c.boxes.real_end + " " +
                      c.boxes.file_end);
-        WorkState state;
-        calc_sync(state, c.boxes);
-        EXPECT_EQ(state.Scale_Text, c.scale);
-        EXPECT_EQ(state.Offset_Text, c.offset);
+        const MapTexts map = Calc_Sync(c.boxes);
+        EXPECT_EQ(map.scale, c.scale);
+        EXPECT_EQ(map.offset, c.offset);
     }
 }
 
@@ -85,11 +89,10 @@ TEST(SyncLine, RetimesBothTimesAndWritesATwentyNineCharacterLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        WorkState state;
-        calc_sync(state, c.boxes);
-        state.Cur_Line = c.line;
-        ASSERT_TRUE(Sync_Line(state).retimed);
-        EXPECT_EQ(state.Cur_Line, c.retimed);
+        const MapTexts map = Calc_Sync(c.boxes);
+        std::string line = c.line;
+        ASSERT_TRUE(sync_line(map, line).retimed);
+        EXPECT_EQ(line, c.retimed);
     }
 }
 
@@ -109,12 +112,11 @@ void PrintTo(const LineCase& c, std::ostream* out) {
 class SyncLineCases : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SyncLineCases, RetimesTheLineAndCountsTheClampedTimes) {
-    WorkState state;
-    calc_sync(state, GetParam().boxes);
-    state.Cur_Line = GetParam().line;
-    const SyncOutcome outcome = Sync_Line(state);
+    const MapTexts map = Calc_Sync(GetParam().boxes);
+    std::string line = GetParam().line;
+    const SyncOutcome outcome = sync_line(map, line);
     ASSERT_TRUE(outcome.retimed);
-    EXPECT_EQ(state.Cur_Line, GetParam().retimed);
+    EXPECT_EQ(line, GetParam().retimed);
     EXPECT_EQ(outcome.clamped_times, GetParam().clamped_times);
 }
 
@@ -169,13 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -0 is written as 00:00:00,000 without being a clamp.
 TEST(SyncLine, CountsNoClampForMinusZero) {
-    WorkState state;
-    state.Scale_Text = "1";
-    state.Offset_Text = "-0";
-    state.Cur_Line = "-0:00:00 --> 00:00:01";
-    const SyncOutcome outcome = Sync_Line(state);
+    std::string line = "-0:00:00 --> 00:00:01";
+    const SyncOutcome outcome = sync_line({"1", "-0"}, line);
     ASSERT_TRUE(outcome.retimed);
-    EXPECT_EQ(state.Cur_Line, "00:00:00,000 --> 00:00:01,000");
+    EXPECT_EQ(line, "00:00:00,000 --> 00:00:01,000");
     EXPECT_EQ(outcome.clamped_times, 0);
 }
 
@@ -200,35 +199,33 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
         return std::string(text);
     };
     for (const SyncBoxes& map : maps) {
-        WorkState state;
-        calc_sync(state, map);
-        const double scale = leading_number(state.Scale_Text);
-        const double offset = leading_number(state.Offset_Text);
+        const MapTexts texts = Calc_Sync(map);
+        const double scale = leading_number(texts.scale);
+        const double offset = leading_number(texts.offset);
         for (int i = 0; i < 20'000; ++i) {
             const std::string start = random_timecode();
             const std::string end = random_timecode();
-            state.Cur_Line = start;
-            state.Cur_Line.append(" --> ").append(end);
-            ASSERT_TRUE(Sync_Line(state).retimed);
+            std::string line = start;
+            line.append(" --> ").append(end);
+            ASSERT_TRUE(sync_line(texts, line).retimed);
             const auto fixed = [&](const std::string& timecode) {
                 return Conv_hhmmss(
                     static_cast<float>(static_cast<double>(Conv_Single(timecode)) * scale + offset));
             };
-            ASSERT_EQ(state.Cur_Line, fixed(start) + " --> " + fixed(end)) << start << " --> " << end;
+            ASSERT_EQ(line, fixed(start) + " --> " + fixed(end)) << start << " --> " << end;
         }
     }
 }
 
 TEST(SyncLine, LeavesLinesBelow2To14SecondsAsTheyAreUnderTheStartValues) {
     constexpr int kLimitMs = 16384 * 1000;
-    WorkState state;
-    calc_sync(state, kStartValues);
+    const MapTexts map = Calc_Sync(kStartValues);
     for (int ms = 0; ms < kLimitMs; ms += 7919) {
         const std::string line = Conv_hhmmss(static_cast<float>(ms) / 1000.0f) + " --> " +
                                  Conv_hhmmss(static_cast<float>(kLimitMs - 1 - ms) / 1000.0f);
-        state.Cur_Line = line;
-        ASSERT_TRUE(Sync_Line(state).retimed);
-        ASSERT_EQ(state.Cur_Line, line);
+        std::string retimed = line;
+        ASSERT_TRUE(sync_line(map, retimed).retimed);
+        ASSERT_EQ(retimed, line);
     }
 }
 
@@ -256,17 +253,15 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 class CalcSyncFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CalcSyncFailure, SaysWhatFailedAndLeavesTheMapAsItWas) {
-    WorkState state;
-    state.Scale_Text = "1";
-    state.Offset_Text = "0";
+    MapTexts map = {"1", "0"};
     try {
-        calc_sync(state, GetParam().boxes);
+        map = Calc_Sync(GetParam().boxes);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.what(), GetParam().message);
     }
-    EXPECT_EQ(state.Scale_Text, "1");
-    EXPECT_EQ(state.Offset_Text, "0");
+    EXPECT_EQ(map.scale, "1");
+    EXPECT_EQ(map.offset, "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,12 +401,9 @@ TEST(SyncLine, RefusesTimesBeyondTheFloatRangeAndLeavesTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale + " " + c.offset + " " + c.line);
-        WorkState state;
-        state.Scale_Text = c.scale;
-        state.Offset_Text = c.offset;
-        state.Cur_Line = c.line;
-        EXPECT_FALSE(Sync_Line(state).retimed);
-        EXPECT_EQ(state.Cur_Line, c.line);
+        std::string retimed = "untouched";
+        EXPECT_FALSE(Sync_Line(c.line, retiming_map({c.scale, c.offset}), retimed).retimed);
+        EXPECT_EQ(retimed, "untouched");
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/timecode.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 namespace {

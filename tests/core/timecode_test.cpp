@@ -1,4 +1,4 @@
-#include "core/timecode.h"
+#include "core/time/timecode.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +277,27 @@ TEST(SplitTimes, TakesTheTimecodesFromTheirFixedPositions) {
         EXPECT_EQ(parts.end, c.end);
         EXPECT_EQ(Conv_Single(parts.end), c.end_seconds);
     }
+}
+
+TEST(StartTimeText, TakesTheStartAsWrittenOrItsFixedPositions) {
+    struct Case {
+        std::string line;
+        std::string start;
+    };
+    const std::vector<Case> cases = {
+        {"00:00:01,000 --> 00:00:02,000", "00:00:01,000"},
+        // Of the timecode form: trimmed, however long.
+        {" \t0:00:01.5 --> 0:00:02", "0:00:01.5"},
+        {"0001:00:00 --> 01:00:00,5", "0001:00:00"},
+        // Not of the form: the first 12 characters, spaces kept.
+        {"00:00:01,000 at --> 00:00:02,000", "00:00:01,000"},
+        {" 00:00:01;00 --> x", " 00:00:01;00"},
+        {"1:2:3a -->", "1:2:3a -->"},
+        {"1:2:3 -->", "1:2:3"},
+        {"00:00:01,000", "00:00:01,000"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(start_time_text(c.line), c.start) << c.line;
 }
 
 struct FieldsCase {

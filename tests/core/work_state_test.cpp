@@ -1,4 +1,4 @@
-#include "core/work_state.h"
+#include "core/subtitles/work_state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 #include "ui/file_text.h"
 #include "window_harness.h"
 

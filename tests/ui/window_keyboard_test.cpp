@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 #include "window_harness.h"
 
 using namespace cuewright::testing;

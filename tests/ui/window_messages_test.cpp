@@ -5,8 +5,8 @@
 #include <new>
 #include <system_error>
 
-#include "core/file_error.h"
-#include "core/file_names.h"
+#include "core/files/file_error.h"
+#include "core/files/file_names.h"
 #include "window_harness.h"
 
 using namespace cuewright::testing;

@@ -1,7 +1,7 @@
 // The road of a typical use, through the window as a user drives it: mouse
 // clicks and typing, in the process's current working folder.
 
-#include "core/file_names.h"
+#include "core/files/file_names.h"
 #include "window_harness.h"
 
 using namespace cuewright::testing;

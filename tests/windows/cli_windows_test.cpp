@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/folder_lock.h"
+#include "core/files/folder_lock.h"
 #include "test_support.h"
 
 namespace cuewright {

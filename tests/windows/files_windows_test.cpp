@@ -9,12 +9,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/channels.h"
-#include "core/failure.h"
-#include "core/file_names.h"
-#include "core/folder_lock.h"
-#include "core/line_output.h"
-#include "core/temporary_files.h"
+#include "core/files/channels.h"
+#include "core/files/file_names.h"
+#include "core/files/folder_lock.h"
+#include "core/files/line_output.h"
+#include "core/files/temporary_files.h"
+#include "core/messages/failure.h"
 #include "test_support.h"
 
 namespace cuewright {

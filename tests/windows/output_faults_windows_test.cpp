@@ -12,8 +12,8 @@
 
 #include "commands/build.h"
 #include "commands/format.h"
-#include "core/failure.h"
-#include "core/file_names.h"
+#include "core/files/file_names.h"
+#include "core/messages/failure.h"
 #include "core/platform/windows/system_calls.h"
 #include "fault_files.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "core/console.h"
+#include "core/files/console.h"
 
 #include <fcntl.h>
 #include <unistd.h>

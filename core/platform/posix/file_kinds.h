@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "core/file_kind.h"
+#include "core/files/file_kind.h"
 
 namespace cuewright {
 

@@ -1,4 +1,4 @@
-#include "core/input_file.h"
+#include "core/files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "core/file_error.h"
-#include "core/file_kind.h"
+#include "core/files/file_error.h"
+#include "core/files/file_kind.h"
 #include "core/platform/posix/descriptor.h"
 #include "core/platform/posix/file_kinds.h"
 

@@ -1,4 +1,4 @@
-#include "core/output_file.h"
+#include "core/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,13 +9,13 @@
 #include <climits>
 #include <utility>
 
-#include "core/file_error.h"
-#include "core/file_kind.h"
+#include "core/files/file_error.h"
+#include "core/files/file_kind.h"
+#include "core/files/temporary_files.h"
 #include "core/platform/posix/descriptor.h"
 #include "core/platform/posix/file_kinds.h"
 #include "core/platform/posix/system_calls.h"
 #include "core/platform/posix/temporaries.h"
-#include "core/temporary_files.h"
 
 namespace cuewright {
 

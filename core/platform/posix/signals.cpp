@@ -1,10 +1,10 @@
-#include "core/signals.h"
+#include "core/files/signals.h"
 
 #include <pthread.h>
 
 #include <csignal>
 
-#include "core/temporary_files.h"
+#include "core/files/temporary_files.h"
 
 namespace cuewright {
 

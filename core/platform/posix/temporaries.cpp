@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/temporary_files.h"
+#include "core/files/temporary_files.h"
 
 namespace cuewright {
 

@@ -1,10 +1,10 @@
-#include "core/console.h"
+#include "core/files/console.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "core/paths.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

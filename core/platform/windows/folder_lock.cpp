@@ -1,4 +1,4 @@
-#include "core/folder_lock.h"
+#include "core/files/folder_lock.h"
 
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/temporaries.h"

@@ -1,12 +1,12 @@
-#include "core/input_file.h"
+#include "core/files/input_file.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "core/file_error.h"
-#include "core/file_kind.h"
-#include "core/paths.h"
+#include "core/files/file_error.h"
+#include "core/files/file_kind.h"
 #include "core/platform/windows/native.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

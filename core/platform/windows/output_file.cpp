@@ -1,15 +1,15 @@
-#include "core/output_file.h"
+#include "core/files/output_file.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "core/file_error.h"
-#include "core/file_kind.h"
-#include "core/paths.h"
+#include "core/files/file_error.h"
+#include "core/files/file_kind.h"
+#include "core/files/temporary_files.h"
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/system_calls.h"
 #include "core/platform/windows/temporaries.h"
-#include "core/temporary_files.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

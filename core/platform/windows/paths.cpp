@@ -1,4 +1,4 @@
-#include "core/paths.h"
+#include "core/text/paths.h"
 
 #include <windows.h>
 

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cwchar>
 
-#include "core/paths.h"
+#include "core/files/temporary_files.h"
 #include "core/platform/windows/native.h"
-#include "core/temporary_files.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

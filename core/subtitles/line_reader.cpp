@@ -1,9 +1,10 @@
-#include "core/line_reader.h"
+#include "core/subtitles/line_reader.h"
 
 #include <string>
 #include <utility>
 
-#include "core/numbers.h"
+#include "core/text/characters.h"
+#include "core/text/numbers.h"
 
 namespace cuewright {
 
@@ -11,25 +12,6 @@ namespace {
 
 constexpr int kTextChannel = 1;
 constexpr int kTimeChannel = 2;
-
-}  // namespace
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Character tests rather than searches of the set, which cost a call per
-// character.
-std::string_view trim_blanks(std::string_view text) {
-    std::size_t first = 0;
-    while (first < text.size() && is_blank(text[first])) ++first;
-    if (first == text.size()) return {};
-    std::size_t end = text.size();
-    while (is_blank(text[end - 1])) --end;
-    return text.substr(first, end - first);
-}
-
-namespace {
 
 // Trims a line where it lies, keeping its storage.
 void trim_in_place(std::string& line) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/message.h"
+#include "core/messages/message.h"
 
 namespace cuewright {
 

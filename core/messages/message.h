@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/paths.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 

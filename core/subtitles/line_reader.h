@@ -2,16 +2,10 @@
 
 #include <string_view>
 
-#include "core/channels.h"
-#include "core/work_state.h"
+#include "core/files/channels.h"
+#include "core/subtitles/work_state.h"
 
 namespace cuewright {
-
-// A space or a tab.
-bool is_blank(char c);
-
-// Removes leading and trailing spaces and tabs; tabs inside stay.
-std::string_view trim_blanks(std::string_view text);
 
 // Moves to the next significant line of channel 1: Aux_Line takes the old
 // Cur_Line, Cur_Line the next line that is neither blank nor a comment,

@@ -1,4 +1,4 @@
-#include "core/line_input.h"
+#include "core/files/line_input.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/unicode_decoding.h"
+#include "core/text/unicode_decoding.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "core/numbers.h"
+#include "core/text/numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +8,15 @@
 #include <limits>
 #include <system_error>
 
+#include "core/text/characters.h"
+
 namespace cuewright {
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+// What leading_number skips wherever it stands.
+bool is_number_gap(char c) {
+    return is_blank(c) || c == '\n';
 }
 
 // Far beyond any exponent that a double can show, yet small enough that
@@ -43,7 +43,7 @@ NumberScan scan_number(std::string_view text, bool blanks_allowed) {
     std::string& out = number.chars;
     std::size_t i = 0;
     const auto skip_blanks = [&] {
-        while (blanks_allowed && i < text.size() && is_blank(text[i])) ++i;
+        while (blanks_allowed && i < text.size() && is_number_gap(text[i])) ++i;
     };
 
     skip_blanks();

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/failure.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 

@@ -1,13 +1,13 @@
-#include "core/timecode.h"
+#include "core/time/timecode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "core/fixed_width.h"
-#include "core/line_reader.h"
-#include "core/numbers.h"
+#include "core/text/characters.h"
+#include "core/text/fixed_width.h"
+#include "core/text/numbers.h"
 
 namespace cuewright {
 
@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
 constexpr std::string_view kArrow = "-->";
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -188,6 +184,12 @@ std::optional<TimeLineFields> split_time_fields(std::string_view line) {
     while (word_end < after.size() && !is_blank(after[word_end])) ++word_end;
     return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
                           after.substr(word_end)};
+}
+
+std::string_view start_time_text(std::string_view line) {
+    const auto fields = split_time_fields(line);
+    if (fields && read_timecode(fields->start)) return fields->start;
+    return field(line, 0, kTimecodeWidth);
 }
 
 }  // namespace cuewright

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ void general_hhmmss(float seconds, char* timecode);
 bool quick_hhmmss(float seconds, char* timecode);
 }  // namespace timecode_paths
 
+// Width of a time line written by the timecodes, "hh:mm:ss,mmm --> hh:mm:ss,mmm",
+// and of every Time_Table element.
+inline constexpr std::size_t kTimeLineWidth = 29;
+
 // The two timecodes of a time line, taken from characters 1-12 and 18-29
 // whatever the line holds there; shorter where the line is.
 struct TimeParts {
@@ -76,5 +81,10 @@ struct TimeLineFields {
     std::string_view rest;
 };
 std::optional<TimeLineFields> split_time_fields(std::string_view line);
+
+// A subtitle's start as a sync point takes it from its time line: the start
+// as written when it is of the timecode form, trimmed; otherwise the first
+// 12 characters, spaces included. A view into the line.
+std::string_view start_time_text(std::string_view line);
 
 }  // namespace cuewright

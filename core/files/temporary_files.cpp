@@ -1,4 +1,4 @@
-#include "core/temporary_files.h"
+#include "core/files/temporary_files.h"
 
 #include <cstdint>
 #include <random>

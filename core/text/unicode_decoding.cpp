@@ -1,4 +1,4 @@
-#include "core/unicode_decoding.h"
+#include "core/text/unicode_decoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace cuewright {
+#include "core/time/timecode.h"
 
-// Width of a time line and of every Time_Table element.
-inline constexpr std::size_t kTimeLineWidth = 29;
+namespace cuewright {
 
 // Time_Table: 1-based, fixed 29-byte records laid end to end in blocks that
 // never move, so a million subtitles cost 29 MB and no allocation each.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/failure.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 

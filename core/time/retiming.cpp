@@ -1,13 +1,13 @@
-#include "core/retiming.h"
+#include "core/time/retiming.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
-#include "core/line_reader.h"
-#include "core/numbers.h"
-#include "core/timecode.h"
+#include "core/messages/failure.h"
+#include "core/text/characters.h"
+#include "core/text/numbers.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
@@ -57,7 +57,7 @@ float retime(float time, double scale, double offset) {
 
 }  // namespace
 
-void Calc_Sync(WorkState& state, const SyncTexts& texts) {
+MapTexts Calc_Sync(const SyncTexts& texts) {
     const std::string_view real_start = texts.real_start;
     const std::string_view file_start = texts.file_start;
     const std::string_view real_end = texts.real_end;
@@ -100,26 +100,24 @@ void Calc_Sync(WorkState& state, const SyncTexts& texts) {
     const std::string scale_text = number_text(q, kScaleDigits);
     const double s = leading_number(scale_text);
     const double o = ((static_cast<double>(c) + a) - (static_cast<double>(b) + d) * s) / 2.0;
-    state.Scale_Text = scale_text;
-    state.Offset_Text = number_text(o, kOffsetDigits);
+    return {scale_text, number_text(o, kOffsetDigits)};
 }
 
-RetimingMap retiming_map(const WorkState& state) {
-    return {leading_number(state.Scale_Text), leading_number(state.Offset_Text)};
+RetimingMap retiming_map(const MapTexts& texts) {
+    return {leading_number(texts.scale), leading_number(texts.offset)};
 }
 
-SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
+SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string& retimed) {
     std::optional<float> start;
     std::optional<float> end;
-    std::string& line = state.Cur_Line;
     std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
     // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
     // nothing or a blank after it, cut by its fields: no arrow can come
     // before the one at character 14, so the fields are where they stand.
-    if (line.size() >= kTimeLineWidth && std::string_view(line).substr(12, 5) == " --> " &&
+    if (line.size() >= kTimeLineWidth && line.substr(12, 5) == " --> " &&
         (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
-        start = timecode_paths::quick_read(std::string_view(line).substr(0, 12));
-        end = timecode_paths::quick_read(std::string_view(line).substr(17, 12));
+        start = timecode_paths::quick_read(line.substr(0, 12));
+        end = timecode_paths::quick_read(line.substr(17, 12));
         kept_from = kTimeLineWidth;
     }
     if (!start || !end) {
@@ -145,16 +143,12 @@ SyncOutcome Sync_Line(WorkState& state, const RetimingMap& map) {
     if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
         return {};
-    char retimed[kTimeLineWidth];
-    write_hhmmss(new_start, retimed);
-    std::string_view(" --> ").copy(retimed + 12, 5);
-    write_hhmmss(new_end, retimed + 17);
-    line.replace(0, kept_from, retimed, kTimeLineWidth);
+    char times[kTimeLineWidth];
+    write_hhmmss(new_start, times);
+    std::string_view(" --> ").copy(times + 12, 5);
+    write_hhmmss(new_end, times + 17);
+    retimed.assign(times, kTimeLineWidth).append(line.substr(kept_from));
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
-}
-
-SyncOutcome Sync_Line(WorkState& state) {
-    return Sync_Line(state, retiming_map(state));
 }
 
 }  // namespace cuewright

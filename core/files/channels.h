@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/folder_lock.h"
-#include "core/line_input.h"
+#include "core/files/folder_lock.h"
+#include "core/files/line_input.h"
 
 namespace cuewright {
 

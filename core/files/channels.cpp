@@ -1,12 +1,12 @@
-#include "core/channels.h"
+#include "core/files/channels.h"
 
 #include <cassert>
 #include <utility>
 
-#include "core/file_names.h"
-#include "core/input_file.h"
-#include "core/line_input.h"
-#include "core/line_output.h"
+#include "core/files/file_names.h"
+#include "core/files/input_file.h"
+#include "core/files/line_input.h"
+#include "core/files/line_output.h"
 
 namespace cuewright {
 

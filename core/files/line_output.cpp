@@ -1,12 +1,12 @@
-#include "core/line_output.h"
+#include "core/files/line_output.h"
 
 #include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/signals.h"
+#include "core/files/signals.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 
