@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/paths.h"
-
 namespace cuewright {
 
 // One piece of a message, kept apart by where its bytes come from: the
@@ -27,9 +25,8 @@ struct MessagePart {
     std::string bytes;
 };
 
-inline MessagePart path_part(const std::filesystem::path& path) {
-    return {MessagePart::Kind::path, utf8_of(path)};
-}
+// A folder or a file as the file system names it.
+MessagePart path_part(const std::filesystem::path& path);
 
 inline MessagePart file_bytes_part(std::string_view bytes) {
     return {MessagePart::Kind::file_bytes, std::string(bytes)};
