@@ -9,7 +9,8 @@
 # make verify:       the quick timecode paths against the general ones over
 #                    their whole domain (a minute or more on all cores).
 # STRICT=ON makes compiler warnings errors (CI sets it).
-# make install, make uninstall: the programs and their desktop files under PREFIX.
+# make install, make uninstall: the programs and their desktop files under
+#                    PREFIX, staged under DESTDIR when it is given.
 # make package: the Debian package, build/cuewright_VERSION_ARCH.deb.
 # make windows:      cuewright-cli.exe and the engine's tests cross-built for
 #                    Windows into build-windows/, the tests run under Wine.
@@ -20,12 +21,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 STRICT ?= OFF
 PREFIX ?= /usr/local
-# What make install put where, for make uninstall: the test installs rewrite
-# the build tree's own install_manifest.txt.
+# What make install put where, and under which DESTDIR, for make uninstall:
+# the test installs rewrite the build tree's own install_manifest.txt.
 INSTALLED := $(BUILD_DIR)/installed-files.txt
-# Refreshes the list of programs by file type that "Open with" reads, where the tool is.
-UPDATE_MENUS = if command -v update-desktop-database >/dev/null; then \
-	  update-desktop-database -q $(DESTDIR)$(PREFIX)/share/applications || true; fi
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_reader format build synchro timecode numbers
@@ -68,15 +66,10 @@ run: build
 	@bash scripts/run-window.sh $(BUILD_DIR)
 
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
-	cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED)
-	@$(UPDATE_MENUS)
+	@bash scripts/install-tree.sh install $(BUILD_DIR) "$(PREFIX)" "$(DESTDIR)" $(INSTALLED)
 
 uninstall:
-	@test -f $(INSTALLED) || { echo "uninstall: $(INSTALLED) is missing: nothing was installed from this build folder." >&2; exit 1; }
-	xargs -d '\n' rm -f -- < $(INSTALLED)
-	rm -f $(INSTALLED)
-	@$(UPDATE_MENUS)
+	@bash scripts/install-tree.sh uninstall "$(DESTDIR)" $(INSTALLED)
 
 package: build
 	cd $(BUILD_DIR) && cpack

@@ -114,7 +114,7 @@ int parse_and_run(int argc, char** argv) {
         return 0;
     }
     if (call.version) {
-        std::printf("cuewright-cli %s\n", kVersion);
+        std::printf("cuewright-cli %s\n%s", kVersion, kCopyrightNotice);
         return 0;
     }
 

@@ -42,3 +42,15 @@ endif()
 
 add_custom_target(cuewright_man_pages ALL DEPENDS ${CUEWRIGHT_MAN_PAGES})
 install(FILES ${CUEWRIGHT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The licence and the history where Debian looks for them: the copyright file in
+# its machine-readable format and the changelog compressed, as for a package
+# whose upstream is its own packager.
+set(CUEWRIGHT_DOC_DIR ${PROJECT_BINARY_DIR}/doc)
+configure_file(data/debian/copyright.in ${CUEWRIGHT_DOC_DIR}/copyright @ONLY)
+add_custom_command(OUTPUT ${CUEWRIGHT_DOC_DIR}/changelog.gz
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${CUEWRIGHT_DOC_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/debian/changelog
+  VERBATIM)
+add_custom_target(cuewright_changelog ALL DEPENDS ${CUEWRIGHT_DOC_DIR}/changelog.gz)
+install(FILES ${CUEWRIGHT_DOC_DIR}/copyright ${CUEWRIGHT_DOC_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

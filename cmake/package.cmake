@@ -8,9 +8,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# The name and address the project's commits are made under.
-set(CUEWRIGHT_MAINTAINER "Seed 3f70dc81 maintainers <maintainers@users.noreply.c-seed-3f70dc81.example>"
-  CACHE STRING "The Maintainer line of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CUEWRIGHT_MAINTAINER}")
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "translate and re-time SubRip subtitles")

@@ -1,7 +1,8 @@
 # `make windows-package`: a zip of cuewright-cli.exe with a short README for
-# Windows users. The repository has no licence file yet, so none is shipped.
+# Windows users and the licence, named so that Windows opens it as text.
 install(TARGETS cuewright-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/windows/README.txt DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SOURCE_GENERATOR "")

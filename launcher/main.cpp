@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options_done && arg == "--version") {
-            std::printf("cuewright-open %s\n", kVersion);
+            std::printf("cuewright-open %s\n%s", kVersion, kCopyrightNotice);
             return 0;
         }
         if (!options_done && arg == "--") {

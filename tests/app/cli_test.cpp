@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "test_support.h"
+#include "version.h"
 
 namespace cuewright {
 namespace {
@@ -197,7 +198,8 @@ TEST(Cli, HelpAndVersion) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const auto version = cli(folder.path(), "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("cuewright-cli ", 0), 0u);
+    EXPECT_EQ(version.out, std::string("cuewright-cli ") + kVersion + "\n" + kCopyrightNotice);
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 
 // One command line, run in a folder that holds subtitle.srt, sous-titres.srt,

@@ -31,8 +31,27 @@ dpkg-deb --extract "$deb" "$scratch/root"
 check_installed_tree "$scratch/root/usr" "$expected"
 [ -z "$(cd "$scratch/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "the package installs outside /usr"
 
-[ "$("$scratch/root/usr/bin/cuewright-cli" --version)" = "cuewright-cli $version" ] ||
-  fail "the unpacked cuewright-cli --version says '$("$scratch/root/usr/bin/cuewright-cli" --version)'"
+for program in cuewright-cli cuewright-open; do
+  said=$("$scratch/root/usr/bin/$program" --version)
+  [ "$(head -n 1 <<<"$said")" = "$program $version" ] && grep -q '^License GPLv3+: GNU GPL version 3 or later' <<<"$said" ||
+    fail "the unpacked $program --version says '$said'"
+done
+
+# The licence and the history where Debian's tools and users look for them.
+doc=$scratch/root/usr/share/doc/cuewright
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$doc/copyright" ||
+  fail "the copyright file does not give the licence GPL-3+ with the path of its text"
+[ "$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not version $version"
+
+# Only information tags are allowed; the remaining ones are named in the
+# packaging notes of docs/architecture.md.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings in $(basename "$deb")"; }
+fi
 grep -q "<release version=\"$version\"" "$scratch/root/usr/share/metainfo/"*.metainfo.xml ||
   fail "the metainfo file has no release $version"
 echo "$(basename "$deb"): fields, files and programs as expected"
