@@ -9,8 +9,9 @@ import re
 import sys
 
 # The folders of core/, lowest first; platform/ holds the code behind the
-# headers of files/ and stands with it.
-FOLDER_ORDER = {"text": 1, "messages": 2, "time": 3, "files": 4, "platform": 4, "subtitles": 5}
+# headers of files/ and stands with it; matching/ works on times as plain
+# numbers and stands beside files/, neither using the other.
+FOLDER_ORDER = {"text": 1, "messages": 2, "time": 3, "files": 4, "platform": 4, "matching": 4, "subtitles": 5}
 MOST_DEPTH = 5
 
 
