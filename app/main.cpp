@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDirIterator>
 #include <QIcon>
 
@@ -21,8 +22,24 @@ int main(int argc, char** argv) {
     for (QDirIterator it(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         icon.addFile(it.next());
     QApplication::setWindowIcon(icon);
+    // The one option: an mpv the user runs with --input-ipc-server=PATH,
+    // reached instead of one the window starts.
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Cuewright, the window."));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption player_socket(
+        QStringLiteral("player-socket"),
+        QStringLiteral("Take real times from the mpv listening at PATH (its --input-ipc-server); "
+                       "also CUEWRIGHT_PLAYER_SOCKET."),
+        QStringLiteral("PATH"));
+    options.addOption(player_socket);
+    options.process(app);
     cuewright::DesktopFeedback feedback;
     cuewright::MainWindow window(feedback);
+    QString socket = options.value(player_socket);
+    if (socket.isEmpty()) socket = qEnvironmentVariable("CUEWRIGHT_PLAYER_SOCKET");
+    if (!socket.isEmpty()) window.attach_player(socket);
     window.show();
     return app.exec();
 }

@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CUEWRIGHT_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # The player the window takes real times from, a separate program.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS mpv)
 endif()
 
 include(CPack)

@@ -9,8 +9,9 @@
 set -euo pipefail
 
 # Build and tests; the benchmarks; the window and its offscreen tests (the
-# caption-fit check measures text in DejaVu Sans); the locale definitions the
-# number tests build a German locale from; Xvfb and ImageMagick to run the
+# caption-fit check measures text in DejaVu Sans); mpv, the player the window
+# takes real times from, and ffmpeg, which makes the player tests' film; the
+# locale definitions the number tests build a German locale from; Xvfb and ImageMagick to run the
 # window without a display and take screenshots, xdotool and Openbox to click
 # in it and show its title bar for the guide's screenshots; clang-tidy and
 # clang-format for make lint and make format-check. To install and package:
@@ -27,6 +28,7 @@ else
     clang libclang-rt-dev time
     libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    mpv ffmpeg
     locales
     xvfb xauth imagemagick xdotool openbox x11-utils
     clang-tidy clang-format

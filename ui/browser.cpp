@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "core/text/characters.h"
 #include "core/text/numbers.h"
@@ -42,6 +43,17 @@ QString Browser::entry_caption(int number) const {
 
 QString Browser::start_timecode(int number) const {
     return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))));
+}
+
+std::optional<double> Browser::browsed_start() const {
+    const int v = controls_.browser_scroll->value();
+    if (!has_entry(v)) return std::nullopt;
+    const std::string_view entry = state_.Time_Table.entry(static_cast<std::size_t>(v));
+    const auto fields = split_time_fields(entry);
+    const auto read = fields ? read_timecode(fields->start) : std::nullopt;
+    const float start = read ? *read : Conv_Single(Split_Times(entry).start);
+    if (!std::isfinite(start)) return std::nullopt;
+    return start;
 }
 
 void Browser::show_browsed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,10 @@ public:
     // subtitle 1, and the last and then the first subtitle are taken as
     // second and first sync point through the guards of the two choices.
     void set_up();
+
+    // The browsed subtitle's start time in seconds, as the file writes it;
+    // none without a browsed subtitle or when its start is no finite time.
+    std::optional<double> browsed_start() const;
 
 private:
     int count() const;

@@ -1,6 +1,7 @@
 #include "ui/desktop_feedback.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QToolTip>
@@ -41,6 +42,10 @@ void DesktopFeedback::command_failed(QWidget* window, const QString& command, co
 void DesktopFeedback::command_warned(QWidget* window, const QString& command, const QString& message) {
     show_message(window, QMessageBox::Information, QStringLiteral("%1 done, with a warning").arg(command),
                  message);
+}
+
+QString DesktopFeedback::choose_file(QWidget* window, const QString& title, const QString& folder) {
+    return QFileDialog::getOpenFileName(window, title, folder);
 }
 
 }  // namespace cuewright

@@ -18,7 +18,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     : feedback_(feedback),
       folder_(std::move(folder)),
       controls_(create_controls(*this)),
-      browser_(state_, controls_, feedback) {
+      browser_(state_, controls_, feedback),
+      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(QStringLiteral("Cuewright"));
 

@@ -11,6 +11,7 @@
 #include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
+#include "ui/player_actions.h"
 #include "ui/window_controls.h"
 
 class QPushButton;
@@ -29,6 +30,9 @@ public:
     explicit MainWindow(Feedback& feedback, FolderSource folder = current_folder);
 
     const WorkState& state() const { return state_; }
+
+    // Reaches the mpv listening at `socket` rather than starting one.
+    void attach_player(const QString& socket) { player_.attach(socket); }
 
 private:
     static std::filesystem::path current_folder();
@@ -54,6 +58,7 @@ private:
     FolderSource folder_;
     WindowControls controls_;
     Browser browser_;
+    PlayerActions player_;
 };
 
 }  // namespace cuewright

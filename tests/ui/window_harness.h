@@ -53,6 +53,9 @@ public:
     int beeps = 0;
     std::vector<Refusal> refusals;
     std::vector<Message> messages;
+    // What a file dialog answers, and the folders the dialogs opened in.
+    QString chosen_file;
+    std::vector<QString> dialog_folders;
 
     void beep() override { ++beeps; }
     void explain(QWidget* control, const QString& why) override {
@@ -63,6 +66,10 @@ public:
     }
     void command_warned(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"warned", command, text, go_captions(*window)});
+    }
+    QString choose_file(QWidget*, const QString&, const QString& folder) override {
+        dialog_folders.push_back(folder);
+        return chosen_file;
     }
 };
 
