@@ -11,6 +11,7 @@
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
 #include "ui/return_key.h"
+#include "ui/window_title.h"
 
 namespace cuewright {
 
@@ -21,7 +22,7 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
     setObjectName(QStringLiteral("Subtitle"));
-    setWindowTitle(QStringLiteral("Cuewright"));
+    setWindowTitle(kProgramTitle);
 
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
@@ -34,7 +35,7 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     press_buttons_with_return(*this);
     show_go_captions();
     try {
-        describe_buttons(controls_, path_text(folder_().string()));
+        show_folder(folder_());
     } catch (const std::exception&) {
         // A folder that cannot be found now is reported at the first click.
         describe_buttons(controls_, QStringLiteral("not found"));
@@ -45,6 +46,11 @@ void MainWindow::show_go_captions() {
     show_caption(*controls_.format_go, command_named("format"), kGoCaption);
     show_caption(*controls_.build_go, command_named("build"), kGoCaption);
     show_caption(*controls_.synchro_go, command_named("synchro"), kGoCaption);
+}
+
+void MainWindow::show_folder(const std::filesystem::path& folder) {
+    setWindowTitle(window_title(folder));
+    describe_buttons(controls_, path_text(folder.string()));
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -63,7 +69,7 @@ std::optional<Message> MainWindow::run_command(QPushButton* go, const Command& c
     try {
         try {
             call.folder = folder_();
-            describe_buttons(controls_, path_text(call.folder.string()));
+            show_folder(call.folder);
             outcome = command.run(state_, call);
         } catch (const std::bad_alloc&) {
             throw out_of_memory(command, call.folder);

@@ -37,6 +37,10 @@ public:
 private:
     static std::filesystem::path current_folder();
 
+    // The title and the tooltips name `folder`, found anew at every click, so
+    // a folder that was moved is followed.
+    void show_folder(const std::filesystem::path& folder);
+
     void format_clicked();
     void build_clicked();
     void synchro_clicked();
