@@ -5,7 +5,9 @@
 #include <QScrollBar>
 
 #include "core/files/file_error.h"
+#include "core/matching/map_description.h"
 #include "core/messages/failure.h"
+#include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
@@ -20,7 +22,9 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       folder_(std::move(folder)),
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
-      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
+      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      sync_menu_(*this, controls_,
+                 [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(kProgramTitle);
 
@@ -51,6 +55,10 @@ void MainWindow::show_go_captions() {
 void MainWindow::show_folder(const std::filesystem::path& folder) {
     setWindowTitle(window_title(folder));
     describe_buttons(controls_, path_text(folder.string()));
+    if (!last_map_.isEmpty())
+        controls_.synchro_go->setToolTip(
+            controls_.synchro_go->toolTip() +
+            QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -60,8 +68,8 @@ std::filesystem::path MainWindow::current_folder() {
     return folder;
 }
 
-std::optional<Message> MainWindow::run_command(QPushButton* go, const Command& command,
-                                               std::vector<std::string> operands) {
+std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, const Command& command,
+                                                             std::vector<std::string> operands) {
     const QString title = QString::fromStdString(command.title);
     CommandCall call{{}, std::move(operands), {}};
     CommandOutcome outcome;
@@ -82,7 +90,7 @@ std::optional<Message> MainWindow::run_command(QPushButton* go, const Command& c
         return std::nullopt;
     }
     show_caption(*go, command, kDoneCaption);
-    return std::move(outcome.notice);
+    return Completed{std::move(outcome.notice), std::move(call.folder)};
 }
 
 void MainWindow::tell(const Command& command, const Message& notice) {
@@ -92,25 +100,36 @@ void MainWindow::tell(const Command& command, const Message& notice) {
 
 void MainWindow::format_clicked() {
     const Command& format = command_named("format");
-    if (const auto notice = run_command(controls_.format_go, format)) {
+    if (const auto done = run_command(controls_.format_go, format)) {
         browser_.set_up();
-        tell(format, *notice);
+        tell(format, done->notice);
     }
 }
 
 void MainWindow::build_clicked() {
     const Command& build = command_named("build");
-    if (const auto notice = run_command(controls_.build_go, build)) tell(build, *notice);
+    if (const auto done = run_command(controls_.build_go, build)) tell(build, done->notice);
 }
 
 void MainWindow::synchro_clicked() {
     const Command& synchro = command_named("synchro");
     // The boxes as they stand: the re-timing checks them and names the box.
-    const auto notice =
+    const auto done =
         run_command(controls_.synchro_go, synchro,
                     {controls_.start_real->text().toStdString(), controls_.start_file->text().toStdString(),
                      controls_.end_real->text().toStdString(), controls_.end_file->text().toStdString()});
-    if (notice) tell(synchro, *notice);
+    if (!done) return;
+    const RetimingMap map = retiming_map({state_.Scale_Text, state_.Offset_Text});
+    last_map_ = QString::fromStdString(map_description(map.scale, map.offset));
+    show_folder(done->folder);
+    tell(synchro, done->notice);
+}
+
+void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
+    controls_.start_real->setText(QString::fromStdString(texts.real_start));
+    controls_.start_file->setText(QString::fromStdString(texts.file_start));
+    controls_.end_real->setText(QString::fromStdString(texts.real_end));
+    controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
 // Back to a clean start between files. The tables, the browser and the two
@@ -118,11 +137,7 @@ void MainWindow::synchro_clicked() {
 void MainWindow::reset() {
     reset_work_state(state_);
     show_go_captions();
-    const SyncTexts start = start_sync_texts();
-    controls_.start_real->setText(QString::fromStdString(start.real_start));
-    controls_.start_file->setText(QString::fromStdString(start.file_start));
-    controls_.end_real->setText(QString::fromStdString(start.real_end));
-    controls_.end_file->setText(QString::fromStdString(start.file_end));
+    fill_sync_boxes(start_sync_texts());
 }
 
 }  // namespace cuewright

@@ -12,6 +12,7 @@
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
 class QPushButton;
@@ -38,7 +39,8 @@ private:
     static std::filesystem::path current_folder();
 
     // The title and the tooltips name `folder`, found anew at every click, so
-    // a folder that was moved is followed.
+    // a folder that was moved is followed; Synchro's also names the map of
+    // its last run.
     void show_folder(const std::filesystem::path& folder);
 
     void format_clicked();
@@ -46,14 +48,20 @@ private:
     void synchro_clicked();
     void reset();
     void show_go_captions();
+    // The four boxes, Start Real, Start File, End Real, End File.
+    void fill_sync_boxes(const SyncTexts& texts);
 
     // Runs `command` with `operands` on the working folder, asked anew (the
     // tooltips follow it); only when it ran to its end does `go` read "OK",
-    // and its notice is returned (empty when all is well). Any exception of
-    // the lookup or the command is shown, and the window goes on: nothing is
-    // returned.
-    std::optional<Message> run_command(QPushButton* go, const Command& command,
-                                       std::vector<std::string> operands = {});
+    // and its notice (empty when all is well) is returned with the folder.
+    // Any exception of the lookup or the command is shown, and the window
+    // goes on: nothing is returned.
+    struct Completed {
+        Message notice;
+        std::filesystem::path folder;
+    };
+    std::optional<Completed> run_command(QPushButton* go, const Command& command,
+                                         std::vector<std::string> operands = {});
     // Shows the notice of a completed command, if it has one.
     void tell(const Command& command, const Message& notice);
 
@@ -63,6 +71,8 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SyncBoxMenu sync_menu_;
+    QString last_map_;  // what the last Synchro's map does, in words
 };
 
 }  // namespace cuewright
