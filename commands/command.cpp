@@ -18,8 +18,9 @@ CommandOutcome run_format(WorkState& state, const CommandCall& call) {
                                            kSubtitleTxt + ", " + kSubtitleDat};
 }
 
-CommandOutcome run_build(WorkState& state, const CommandCall& call) {
-    BuildResult result = build_command(state, call.folder);
+// Build reads only its files: it needs no work state.
+CommandOutcome run_build(WorkState&, const CommandCall& call) {
+    BuildResult result = build_command(call.folder);
     return {std::move(result.warning),
             "build: " + std::to_string(result.entries) + " entries -> " + kSousTitresSrt};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/files/console.h"
 #include "core/text/paths.h"
 
 namespace cuewright {
@@ -76,7 +77,7 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
     }
     if (call.help || call.version) return {};
 
-    if (operands.empty()) return "no command given";
+    if (operands.empty()) return "no command given" + quoting_hint(args);
     call.command = find_command(table, operands.front());
     if (call.command == nullptr) return "unknown command " + operands.front();
     const Command& command = *call.command;
