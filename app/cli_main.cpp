@@ -60,7 +60,7 @@ void print_help() {
                       "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
                       "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
                       "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
-                      "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n", );
+                      "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n");
 }
 
 int usage_error(const std::string& what) {
