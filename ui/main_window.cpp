@@ -83,14 +83,31 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
             throw out_of_memory(command, call.folder);
         }
     } catch (const Failure& failure) {
+        // Nothing was done for what the boxes hold now.
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, failure_text(failure));
+        focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, unexpected_error_text(title, error));
         return std::nullopt;
     }
     show_caption(*go, command, kDoneCaption);
     return Completed{std::move(outcome.notice), std::move(call.folder)};
+}
+
+// A message about one sync box starts with the box's name ("End Real is not
+// a time: ..."): the focus goes there, for the user to mend it.
+void MainWindow::focus_named_box(std::string_view message) {
+    for (QLineEdit* box :
+         {controls_.start_real, controls_.start_file, controls_.end_real, controls_.end_file}) {
+        const std::string name = box->objectName().replace('_', ' ').toStdString();
+        if (message.substr(0, name.size() + 1) == name + " ") {
+            box->setFocus();
+            return;
+        }
+    }
 }
 
 void MainWindow::tell(const Command& command, const Message& notice) {
@@ -132,10 +149,11 @@ void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
-// Back to a clean start between files. The tables, the browser and the two
-// index labels stay: the guards go on reading the earlier choices.
+// Back to a clean start between files. The tables and the browser stay; the
+// two index labels are cleared with the boxes they stood for.
 void MainWindow::reset() {
     reset_work_state(state_);
+    browser_.clear_choices();
     show_go_captions();
     fill_sync_boxes(start_sync_texts());
 }
