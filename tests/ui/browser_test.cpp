@@ -204,18 +204,27 @@ private slots:
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
     }
 
-    void resetThenShorterFile() {
+    // Format's automatic choices start from none: a Start left on a subtitle
+    // a shorter file lacks never refuses the new End, with or without a reset.
+    void shorterFileTakesBothChoices_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("after Reinit.") << true;
+        QTest::newRow("without Reinit.") << false;
+    }
+    void shorterFileTakesBothChoices() {
+        QFETCH(bool, reset);
         Harness h;
         h.format(subtitle_file(10));
         h.browse_to(7);
         h.button("Command1")->click();
         QCOMPARE(h.caption("Label4"), QString("7"));
-        h.button(kReinit)->click();
-
-        QCOMPARE(h.caption("Label4"), QString(""));
+        if (reset) {
+            h.button(kReinit)->click();
+            QCOMPARE(h.caption("Label4"), QString(""));
+        }
 
         h.format(subtitle_file(5));
-        QCOMPARE(h.feedback.beeps, 0);  // the Start of 7 went with the reset
+        QCOMPARE(h.feedback.beeps, 0);
         QCOMPARE(h.caption("Label5"), QString("5"));
         QCOMPARE(h.text("End_File"), start_text(5));
         QCOMPARE(h.text("End_Real"), start_text(5));

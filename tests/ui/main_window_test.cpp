@@ -384,21 +384,6 @@ private slots:
         QCOMPARE(h.caption("Label5"), QString("2"));
     }
 
-    // Format's automatic choices start from none: a Start left on a subtitle
-    // a shorter file lacks never refuses the new End.
-    void formatAfterALongerFileTakesBothChoices() {
-        Harness h;
-        h.format(subtitle_file(5));
-        h.browse_to(4);
-        h.button("Command1")->click();
-        QCOMPARE(h.caption("Label4"), QString("4"));
-        h.format(subtitle_file(3));
-        QCOMPARE(h.feedback.beeps, 0);
-        QCOMPARE(h.caption("Label4"), QString("1"));
-        QCOMPARE(h.caption("Label5"), QString("3"));
-        QCOMPARE(h.text("Start_File"), QString("00:00:02,000"));
-    }
-
     // A refused command reads "Go" again, and the box its message names
     // takes the focus.
     void refusedSynchroReadsGoAndFocusesTheNamedBox_data() {
