@@ -11,6 +11,7 @@
 #include "core/text/characters.h"
 #include "core/text/numbers.h"
 #include "core/time/timecode.h"
+#include "ui/accessibility.h"
 #include "ui/file_text.h"
 #include "ui/number_label.h"
 
@@ -60,10 +61,12 @@ void Browser::show_browsed() {
     const int v = controls_.browser_scroll->value();
     if (has_entry(v)) {
         controls_.browsed_text->setText(entry_caption(v));
+        set_reader_value(*controls_.browser_scroll, entry_caption(v));
     } else if (count() == 0 && v != 0) {
         controls_.browser_scroll->setValue(0);  // changes the value again, which clears the label
     } else {
         controls_.browsed_text->clear();
+        set_reader_value(*controls_.browser_scroll, {});
     }
 }
 

@@ -9,6 +9,8 @@
 #include "commands/synchro.h"
 #include "core/files/file_error.h"
 #include "core/messages/failure.h"
+#include "ui/access_keys.h"
+#include "ui/accessibility.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
@@ -35,6 +37,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
     press_buttons_with_return(*this);
+    make_accessible(controls_);
+    add_access_keys(*this, controls_);
     show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
     show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
     show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
