@@ -21,7 +21,8 @@ constexpr const char* kReaderValue = "cuewright_reader_value";
 // subtitle's number and text, not as a bare number.
 class BrowserScrollAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit BrowserScrollAccessible(QScrollBar* scroll) : QAccessibleWidget(scroll, QAccessible::ScrollBar) {}
+    explicit BrowserScrollAccessible(QScrollBar* scroll)
+        : QAccessibleWidget(scroll, QAccessible::ScrollBar) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);

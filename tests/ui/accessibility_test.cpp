@@ -88,7 +88,8 @@ private slots:
         for (const QString& name : {QString("Formatage"), QString("Construire"), kDuree, kReinit}) {
             const QString description = reader_view(h.button(name))->text(QAccessible::Description);
             QVERIFY2(!description.contains('<') && !description.contains("&amp;"), qPrintable(description));
-            QVERIFY2(description.contains("Working folder: " + QString::fromStdString(h.folder.path().string())),
+            QVERIFY2(description.contains("Working folder: " +
+                                          QString::fromStdString(h.folder.path().string())),
                      qPrintable(description));
         }
         QVERIFY(reader_view(h.button("Formatage"))->text(QAccessible::Description).contains("subtitle.srt"));
