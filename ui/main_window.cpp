@@ -8,7 +8,9 @@
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/files/file_error.h"
+#include "core/matching/map_description.h"
 #include "core/messages/failure.h"
+#include "core/time/retiming.h"
 #include "ui/access_keys.h"
 #include "ui/accessibility.h"
 #include "ui/button_texts.h"
@@ -24,7 +26,9 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       folder_(std::move(folder)),
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
-      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
+      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      sync_menu_(*this, controls_,
+                 [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(kProgramTitle);
 
@@ -53,6 +57,13 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
 void MainWindow::show_folder(const std::filesystem::path& folder) {
     setWindowTitle(window_title(folder));
     describe_buttons(controls_, path_text(folder.string()));
+    if (!last_map_.isEmpty()) {
+        controls_.synchro_go->setToolTip(
+            controls_.synchro_go->toolTip() +
+            QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
+        controls_.synchro_go->setAccessibleDescription(controls_.synchro_go->accessibleDescription() +
+                                                       QStringLiteral(" Last re-timing: ") + last_map_);
+    }
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -105,11 +116,24 @@ void MainWindow::synchro_clicked() {
                           controls_.start_file->text().toStdString(),
                           controls_.end_real->text().toStdString(), controls_.end_file->text().toStdString()};
     SynchroResult result;
-    if (run_command(controls_.synchro_go, QStringLiteral("Synchro"),
-                    [&](const auto& folder) { result = synchro_command(state_, folder, texts); }) &&
-        !result.warning.empty()) {
+    std::filesystem::path folder;
+    if (!run_command(controls_.synchro_go, QStringLiteral("Synchro"), [&](const auto& working) {
+            result = synchro_command(state_, working, texts);
+            folder = working;
+        }))
+        return;
+    const RetimingMap map = retiming_map({state_.Scale_Text, state_.Offset_Text});
+    last_map_ = QString::fromStdString(map_description(map.scale, map.offset));
+    show_folder(folder);
+    if (!result.warning.empty())
         feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
-    }
+}
+
+void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
+    controls_.start_real->setText(QString::fromStdString(texts.real_start));
+    controls_.start_file->setText(QString::fromStdString(texts.file_start));
+    controls_.end_real->setText(QString::fromStdString(texts.real_end));
+    controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
 // Back to a clean start between files. The tables, the browser and the two
@@ -119,11 +143,7 @@ void MainWindow::reset() {
     show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
     show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
     show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
-    const SyncTexts start = start_sync_texts();
-    controls_.start_real->setText(QString::fromStdString(start.real_start));
-    controls_.start_file->setText(QString::fromStdString(start.file_start));
-    controls_.end_real->setText(QString::fromStdString(start.real_end));
-    controls_.end_file->setText(QString::fromStdString(start.file_end));
+    fill_sync_boxes(start_sync_texts());
 }
 
 }  // namespace cuewright
