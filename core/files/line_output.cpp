@@ -63,21 +63,23 @@ void LineOutput::commit() {
 void commit_together(LineOutput& first, LineOutput& second) {
     first.finish();
     second.finish();
+    // Signals are held across the renames only: keeping the old file aside
+    // may meet a slow disk, and a signal then still ends the command.
+    const OutputFile::Old old = first.file_.keep_old_aside();
     {
         SignalsHeld held;
-        const OutputFile::Old old = first.file_.keep_old_aside();
         first.file_.replace_target();
         try {
             second.file_.replace_target();
         } catch (const Failure& failure) {
             const int error = first.file_.undo_replace(old);
             if (error == 0) throw;
-            auto parts = failure.parts();
-            parts.emplace_back(" " + first.file_.shown_name() + " in ");
-            parts.push_back(path_part(first.file_.folder()));
-            parts.emplace_back(" is new and could not be put back as it was (" +
-                               std::generic_category().message(error) + "): run the command again.");
-            throw Failure(std::move(parts));
+            Message message = failure.message();
+            message += " " + first.file_.shown_name() + " in ";
+            message += path_part(first.file_.folder());
+            message += " is new and could not be put back as it was (" +
+                       std::generic_category().message(error) + "): run the command again.";
+            throw Failure(std::move(message));
         }
     }
     first.file_.sync_folder();
