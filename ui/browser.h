@@ -48,7 +48,7 @@ public:
 private:
     int count() const;
     bool has_entry(int number) const;
-    QString entry_caption(int number) const;
+    void show_entry(int number) const;
     QString start_timecode(int number) const;
     void take(int v, bool in_order, const QString& out_of_order, QPushButton& button, QLabel& index,
               QLineEdit& file_box, QLineEdit& real_box);

@@ -1,6 +1,7 @@
 #include "ui/button_texts.h"
 
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include <string>
 
@@ -14,8 +15,11 @@ QString file(const std::string& name) {
 
 // Rich text, so that a long tooltip wraps and a folder name is never taken
 // for markup.
+// A reader gets the same words as plain text.
 void describe(QPushButton& button, const QString& what, const QString& folder) {
     button.setToolTip(QStringLiteral("<p>%1</p><p>Working folder: %2</p>").arg(what, folder.toHtmlEscaped()));
+    button.setAccessibleDescription(QTextDocumentFragment::fromHtml(what).toPlainText() +
+                                    QStringLiteral(" Working folder: ") + folder);
 }
 
 // What `command` does with its files, inputs then outputs in its %1, %2...

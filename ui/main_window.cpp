@@ -9,6 +9,8 @@
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "ui/access_keys.h"
+#include "ui/accessibility.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
@@ -37,6 +39,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
     press_buttons_with_return(*this);
+    make_accessible(controls_);
+    add_access_keys(*this, controls_);
     show_go_captions();
     try {
         show_folder(folder_());
@@ -55,10 +59,13 @@ void MainWindow::show_go_captions() {
 void MainWindow::show_folder(const std::filesystem::path& folder) {
     setWindowTitle(window_title(folder));
     describe_buttons(controls_, path_text(folder.string()));
-    if (!last_map_.isEmpty())
+    if (!last_map_.isEmpty()) {
         controls_.synchro_go->setToolTip(
             controls_.synchro_go->toolTip() +
             QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
+        controls_.synchro_go->setAccessibleDescription(controls_.synchro_go->accessibleDescription() +
+                                                       QStringLiteral(" Last re-timing: ") + last_map_);
+    }
 }
 
 std::filesystem::path MainWindow::current_folder() {

@@ -303,8 +303,8 @@ private slots:
                                << QString::fromUtf8("1 - Café crème €");
         QTest::newRow("Windows-1252")
             << QByteArray("Caf\xE9 cr\xE8me \x80") << QString::fromUtf8("1 - Café crème €");
-        QTest::newRow("tags shown as typed")
-            << QByteArray("<i>Hello</i> & bye") << QString("1 - <i>Hello</i> & bye");
+        QTest::newRow("what is no tag shown as typed")
+            << QByteArray("<x>Hello</x> & bye") << QString("1 - <x>Hello</x> & bye");
     }
     void labelReadsBothEncodings() {
         QFETCH(QByteArray, bytes);

@@ -37,12 +37,12 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::newRow("Formatage") << "QPushButton" << QRect(8, 24, 65, 25) << "Go";
-        QTest::newRow("Label1") << "QLabel" << QRect(24, 8, 32, 13) << "Format";
+        QTest::newRow("Label1") << "QLabel" << QRect(24, 8, 32, 13) << "&Format";
         QTest::newRow("Construire") << "QPushButton" << QRect(112, 24, 65, 25) << "Go";
-        QTest::newRow("Label2") << "QLabel" << QRect(128, 8, 23, 13) << "Build";
+        QTest::newRow("Label2") << "QLabel" << QRect(128, 8, 23, 13) << "&Build";
         QTest::newRow(kDuree.toUtf8().constData()) << "QPushButton" << QRect(216, 24, 65, 25) << "Go";
-        QTest::newRow("Label3") << "QLabel" << QRect(232, 8, 39, 13) << "Synchro";
-        QTest::newRow(kReinit.toUtf8().constData()) << "QPushButton" << QRect(240, 168, 41, 17) << "Reinit.";
+        QTest::newRow("Label3") << "QLabel" << QRect(232, 8, 39, 13) << "&Synchro";
+        QTest::newRow(kReinit.toUtf8().constData()) << "QPushButton" << QRect(240, 168, 41, 17) << "&Reinit.";
         QTest::newRow("Label6") << "QLabel" << QRect(64, 64, 22, 13) << "Real";
         QTest::newRow("Label7") << "QLabel" << QRect(232, 64, 16, 13) << "File";
         QTest::newRow("Start_Real") << "QLineEdit" << QRect(40, 80, 73, 19) << "00:00:00,000";
@@ -132,7 +132,8 @@ private slots:
                 texts << qobject_cast<QLabel*>(widget)->text();
                 if (widget->objectName() == "Label4" || widget->objectName() == "Label5") texts << "32767";
             }
-            for (const QString& text : texts) {
+            for (QString text : texts) {
+                text.remove(QLatin1Char('&'));  // an access key is underlined, not drawn
                 QVERIFY2(metrics.horizontalAdvance(text) <= room,
                          qPrintable(widget->objectName() + ": " + text));
                 QVERIFY2(metrics.height() <= widget->height(), qPrintable(widget->objectName()));
@@ -166,7 +167,7 @@ private slots:
                  qPrintable(tip));
         for (const QString& file : files) QVERIFY2(tip.contains(file), qPrintable(file));
         QCOMPARE(go->accessibleName(), accessible);
-        QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
+        QCOMPARE(go->text(), button == kReinit ? QString("&Reinit.") : QString("Go"));
     }
 
     // The folder is asked at every click, and the tooltips and the title name the new one.
