@@ -57,12 +57,12 @@ std::optional<std::pair<std::size_t, int>> put_back(const std::vector<OutputFile
 }
 
 Failure not_put_back(const Failure& failure, const OutputFile& file, int error) {
-    auto parts = failure.parts();
-    parts.emplace_back(" " + file.shown_name() + " in ");
-    parts.push_back(path_part(file.folder()));
-    parts.emplace_back(" is new and could not be put back as it was (" +
-                       std::generic_category().message(error) + "): run the command again.");
-    return Failure(std::move(parts));
+    Message message = failure.message();
+    message += " " + file.shown_name() + " in ";
+    message += path_part(file.folder());
+    message += " is new and could not be put back as it was (" + std::generic_category().message(error) +
+               "): run the command again.";
+    return Failure(std::move(message));
 }
 
 }  // namespace
