@@ -167,7 +167,7 @@ int run(const Invocation& call) {
     } else if (call.command == "build") {
         BuildResult result;
         try {
-            result = build_command(state, folder);
+            result = build_command(folder);
         } catch (const std::bad_alloc&) {
             throw build_too_large(folder);
         }

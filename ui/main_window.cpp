@@ -97,7 +97,7 @@ void MainWindow::format_clicked() {
 void MainWindow::build_clicked() {
     BuildResult result;
     if (run_command(controls_.build_go, QStringLiteral("Build"),
-                    [&](const auto& folder) { result = build_command(state_, folder); }) &&
+                    [&](const auto& folder) { result = build_command(folder); }) &&
         !result.warning.empty()) {
         feedback_.command_warned(this, QStringLiteral("Build"), file_text(result.warning));
     }

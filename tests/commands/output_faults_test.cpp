@@ -266,7 +266,7 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
         InjectedFaults faults;
         if (!fault.unnamed_files) faults.without_unnamed_files();
         faults.fail(fault.step, fault.nth, fault.error);
-        EXPECT_THROW(build_command(state, folder.path()), Failure);
+        EXPECT_THROW(build_command(folder.path()), Failure);
     }
     {
         InjectedFaults faults;

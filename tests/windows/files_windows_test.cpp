@@ -46,9 +46,7 @@ TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
         channels.write_line(2, "x");
         channels.close(2);
         channels.open_read(1, kTitresDureeSrt);
-        std::string line;
-        channels.read_line(1, line);
-        EXPECT_EQ(line, "x");
+        EXPECT_EQ(channels.input(1).next(), "x");
     }
     std::vector<std::wstring> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
