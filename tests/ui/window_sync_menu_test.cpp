@@ -19,9 +19,10 @@ namespace {
 
 const QStringList kBoxes = {"Start_Real", "Start_File", "End_Real", "End_File"};
 
+// The action reading `text`, before any shortcut shown after a tab.
 QAction* action_named(const QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions())
-        if (action->text() == text) return action;
+        if (action->text().section('\t', 0, 0) == text) return action;
     return nullptr;
 }
 
@@ -84,6 +85,8 @@ private slots:
                 const QString all = texts.join('|');
                 QVERIFY2(all.contains("Copy") && all.contains("Paste") && all.contains("Select All"),
                          qPrintable(name + ": " + all));
+                QVERIFY2(texts.contains("Sync points from a subtitle in time with the film\u2026\tCtrl+R"),
+                         qPrintable(all));
                 QAction* rates = action_named(menu, "Frame rate");
                 QVERIFY2(rates != nullptr && rates->menu() != nullptr, qPrintable(name));
                 QStringList conversions;
