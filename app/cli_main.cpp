@@ -13,15 +13,19 @@
 
 #include "commands/build.h"
 #include "commands/format.h"
+#include "commands/frame_rate_points.h"
+#include "commands/points.h"
 #include "commands/synchro.h"
 #include "commands/too_large.h"
 #include "core/files/console.h"
 #include "core/files/file_error.h"
 #include "core/files/file_names.h"
 #include "core/files/signals.h"
+#include "core/matching/map_description.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/work_state.h"
 #include "core/text/paths.h"
+#include "core/time/retiming.h"
 #include "version.h"
 
 namespace {
@@ -36,6 +40,8 @@ constexpr const char* kUsage =
     "Usage: cuewright-cli [-C DIR] [-v] format\n"
     "  or:  cuewright-cli [-C DIR] [-v] build\n"
     "  or:  cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
+    "  or:  cuewright-cli [-C DIR] [-v] synchro --reference FILE | --fps OLD:NEW\n"
+    "  or:  cuewright-cli [-C DIR] [-v] points --reference FILE\n"
     "  or:  cuewright-cli --help | --version\n";
 
 void print_help() {
@@ -57,6 +63,18 @@ void print_help() {
                 "           Messages name them by the window's boxes, in brackets. Without\n"
                 "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
                 "           leaves the times as they are.\n"
+                "           --reference FILE: the two sync points found from FILE, a\n"
+                "           subtitle file in time with the film (as points prints them)\n"
+                "           --fps OLD:NEW: the two sync points of a change of frame rate,\n"
+                "           each of 23.976, 24, 25, 29.97 and 30 (for instance 23.976:25)\n"
+                "  points   find two sync points between sous-titres.srt and FILE, a\n"
+                "           subtitle file in time with the film in any language, by the\n"
+                "           timing of the subtitles; prints REAL_START FILE_START REAL_END\n"
+                "           FILE_END on one line, for synchro. With -v, how many subtitles\n"
+                "           matched and how well go to standard error.\n"
+                "\n"
+                "A FILE given with a relative path is found from the current folder, not\n"
+                "from -C DIR.\n"
                 "\n"
                 "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
                 "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
@@ -67,7 +85,7 @@ void print_help() {
                 "standard error tells how many.\n"
                 "\n"
                 "  -C DIR   work in DIR instead of the current folder\n"
-                "  -v       print one line of what was done\n"
+                "  -v       print what was done\n"
                 "  --       end of the options: all that follows is the command and its\n"
                 "           texts, even a text that starts with - (a time such as\n"
                 "           -0:00:02 needs no --)\n"
@@ -100,6 +118,8 @@ struct Invocation {
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
+    std::string reference;  // --reference FILE
+    std::string fps;        // --fps OLD:NEW
 };
 
 // Reads the command line into `call`: options before or after the command,
@@ -124,6 +144,12 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
         } else if (arg == "-C") {
             if (++i == args.size() || args[i].empty()) return "-C needs a folder";
             call.folder = path_from_utf8(args[i]);
+        } else if (arg == "--reference") {
+            if (++i == args.size() || args[i].empty()) return "--reference needs a subtitle file";
+            call.reference = args[i];
+        } else if (arg == "--fps") {
+            if (++i == args.size() || args[i].empty()) return "--fps needs OLD:NEW, such as 23.976:25";
+            call.fps = args[i];
         } else {
             return "unknown option " + std::string(arg);
         }
@@ -133,9 +159,25 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     if (operands.empty()) return "no command given";
     call.command = operands.front();
     call.arguments.assign(operands.begin() + 1, operands.end());
-    if (call.command != "format" && call.command != "build" && call.command != "synchro")
+    if (call.command != "format" && call.command != "build" && call.command != "synchro" &&
+        call.command != "points")
         return "unknown command " + call.command;
     const bool synchro = call.command == "synchro";
+    const bool found_points = !call.reference.empty() || !call.fps.empty();
+    if (call.command == "points" && call.reference.empty()) return "points needs --reference FILE";
+    if (!call.reference.empty() && !call.fps.empty()) return "--reference and --fps cannot go together";
+    if (found_points && !synchro && call.command != "points")
+        return call.command + " takes no " + (call.fps.empty() ? "--reference" : "--fps");
+    if (call.command == "points" && !call.fps.empty()) return "points takes no --fps";
+    if (!call.fps.empty()) {
+        try {
+            frame_rate_points(call.fps);
+        } catch (const Failure& wrong) {
+            return wrong.what();
+        }
+    }
+    if (found_points && !call.arguments.empty())
+        return call.command + " takes no sync texts with " + (call.fps.empty() ? "--reference" : "--fps");
     if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
         return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
     return {};
@@ -173,10 +215,25 @@ int run(const Invocation& call) {
         }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
         if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
+    } else if (call.command == "points") {
+        // Standard output gets the four times alone, for $(...).
+        const PointsResult points = points_command(folder, std::filesystem::absolute(path_from_utf8(call.reference)));
+        if (!points.warning.empty()) std::fprintf(stderr, "%s\n", points.warning.c_str());
+        if (call.verbose) std::fprintf(stderr, "points: %s\n", points.summary.c_str());
+        std::printf("%s %s %s %s\n", points.texts.real_start.c_str(), points.texts.file_start.c_str(),
+                    points.texts.real_end.c_str(), points.texts.file_end.c_str());
     } else {
         SyncTexts texts = start_sync_texts();
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
+        if (!call.fps.empty()) texts = frame_rate_points(call.fps);
+        if (!call.reference.empty()) {
+            const PointsResult points =
+                points_command(folder, std::filesystem::absolute(path_from_utf8(call.reference)));
+            if (!points.warning.empty()) std::fprintf(stderr, "%s\n", points.warning.c_str());
+            if (call.verbose) std::printf("points: %s\n", points.summary.c_str());
+            texts = points.texts;
+        }
         SynchroResult result;
         try {
             result = synchro_command(state, folder, texts);
@@ -184,9 +241,11 @@ int run(const Invocation& call) {
             throw synchro_too_large(folder);
         }
         if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
-        if (call.verbose)
-            std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(),
-                        state.Offset_Text.c_str());
+        if (call.verbose) {
+            const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
+            std::printf("synchro: scale %s, offset %s\nmap: %s\n", state.Scale_Text.c_str(),
+                        state.Offset_Text.c_str(), map_description(map.scale, map.offset).c_str());
+        }
     }
     return 0;
 }
