@@ -131,6 +131,34 @@ shoot 04-sync-points.png
 click "${synchro_go[@]}"
 wait_for "$work/Films/Episode 3/titres-durée.srt"
 shoot 05-synchro.png
+
+# 5a. Sync points from a subtitle in time with the film: an English one beside
+#     the folder, timed for the film at 25 frames a second and 1.25 s later.
+awk -v ORS='\r\n' '
+  function seconds(t) { split(t, f, /[:,]/); return f[1] * 3600 + f[2] * 60 + f[3] + f[4] / 1000 }
+  function timecode(s,  ms) {
+    ms = int(s * 1000 + 0.5)
+    return sprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000)
+  }
+  { sub(/\r$/, "") }
+  / --> / { print timecode(seconds($1) * 24000 / 1001 / 25 + 1.25) " --> " timecode(seconds($3) * 24000 / 1001 / 25 + 1.25); next }
+  { print }' "$work/Films/Episode 3/subtitle.srt" >"$work/Films/Episode 3.en.srt"
+xdotool key ctrl+r
+settle
+xdotool type --delay 20 "Episode 3.en.srt"
+xdotool key Return
+settle
+shoot reference-points.png
+xdotool key Return
+settle
+
+# 5b. The Frame rate menu of a time box.
+xdotool mousemove --window "$window" "${start_real[@]}" click 3
+settle
+xdotool key Up Right
+settle
+shoot frame-rate-menu.png
+xdotool key Escape Escape
 stop_window
 
 # 6. Format in a folder without subtitle.srt: the message says what to do.

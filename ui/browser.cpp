@@ -99,6 +99,12 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
     real_box.setText(start);
 }
 
+void Browser::show_sync_points(int first, int last) {
+    show_number(*controls_.start_index, first);
+    show_number(*controls_.end_index, last);
+    if (has_entry(first)) controls_.browser_scroll->setValue(first);
+}
+
 void Browser::set_up() {
     QScrollBar& scroll = *controls_.browser_scroll;
     const int n = count();

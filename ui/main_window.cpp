@@ -1,11 +1,13 @@
 #include "ui/main_window.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "commands/build.h"
 #include "commands/format.h"
+#include "commands/points.h"
 #include "commands/synchro.h"
 #include "core/files/file_error.h"
 #include "core/matching/map_description.h"
@@ -30,6 +32,9 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(kProgramTitle);
 
+    sync_menu_.add({QStringLiteral("Sync points from a subtitle in time with the film\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+R")),
+                    [this](QLineEdit&) { sync_points_from_reference(); }});
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
     connect(controls_.synchro_go, &QPushButton::clicked, this, [this] { synchro_clicked(); });
@@ -120,6 +125,40 @@ void MainWindow::synchro_clicked() {
     show_folder(folder);
     if (!result.warning.empty())
         feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
+}
+
+void MainWindow::sync_points_from_reference() {
+    const QString name = QStringLiteral("Sync points");
+    std::filesystem::path folder;
+    QString parent;
+    try {
+        folder = folder_();
+        parent = path_text(folder.parent_path().string());
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    }
+    const QString chosen =
+        feedback_.choose_file(this, QStringLiteral("A subtitle file in time with the film"), parent);
+    if (chosen.isEmpty()) return;
+    PointsResult result;
+    try {
+        result = points_command(folder, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    } catch (const std::exception& error) {
+        feedback_.command_failed(this, name, unexpected_error_text(name, error));
+        return;
+    }
+    fill_sync_boxes(result.texts);
+    browser_.show_sync_points(static_cast<int>(result.first_subtitle),
+                              static_cast<int>(result.last_subtitle));
+    if (result.warning.empty()) {
+        feedback_.command_done(this, name, file_text(result.summary));
+    } else {
+        feedback_.command_warned(this, name, file_text(result.summary + "\n\n" + result.warning));
+    }
 }
 
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {

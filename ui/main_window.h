@@ -43,6 +43,9 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // Asks for a subtitle file in time with the film and fills the boxes
+    // with the two sync points found from it; Synchro is left to the user.
+    void sync_points_from_reference();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
 
