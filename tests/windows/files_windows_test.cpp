@@ -83,9 +83,7 @@ TEST(WindowsFiles, InTheLongFormADeviceNameIsAPlainFile) {
         channels.write_line(2, "x");
         channels.close(2);
         channels.open_read(1, "aux.srt");
-        std::string line;
-        channels.read_line(1, line);
-        EXPECT_EQ(line, "x");
+        EXPECT_EQ(channels.input(1).next(), "x");
     }
     // Gone, it was a file; the file system library, which knows no long
     // form, would take it for the device.

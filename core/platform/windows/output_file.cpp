@@ -115,8 +115,6 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
                                      kNotAFileOutputAdvice);
     }
 
-    remove_stale_temporaries(folder_);
-
     // Open, with write access, from its creation until it is in place: the
     // next command's clean-up cannot take it for a killed command's.
     while (!n.file) {
