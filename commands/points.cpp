@@ -80,12 +80,13 @@ PointsResult points_command(const std::filesystem::path& folder, const std::file
                        ": it holds fewer than two subtitles with a time line. Give a SubRip subtitle file "
                        "in time with the film."});
     const MatchOutcome outcome = find_sync_points(file.intervals, real.intervals);
-    if (outcome.refusal != MatchRefusal::None)
-        throw Failure({"The subtitles of ", path_part(reference),
-                       " do not match those of " + std::string(kSousTitresSrt) + " in ", path_part(folder),
-                       " by their timing: no re-timing lines them up better than chance would. It is "
-                       "likely another film, or another cut of it; give a subtitle file in time with your "
-                       "copy of the film."});
+    if (outcome.refusal != MatchRefusal::None) {
+        const std::string mismatch = " do not match those of " + std::string(kSousTitresSrt) + " in ";
+        const std::string advice =
+            " by their timing: no re-timing lines them up better than chance would. It is likely another "
+            "film, or another cut of it; give a subtitle file in time with your copy of the film.";
+        throw Failure({"The subtitles of ", path_part(reference), mismatch, path_part(folder), advice});
+    }
 
     const SyncPoints& points = outcome.points;
     PointsResult result;

@@ -89,8 +89,16 @@ inline std::string subtitle_file_of(const std::vector<TimeInterval>& intervals, 
     std::string file;
     for (std::size_t i = 0; i < intervals.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        file += number + "\r\n" + Conv_hhmmss(static_cast<float>(intervals[i].start)) + " --> " +
-                Conv_hhmmss(static_cast<float>(intervals[i].end)) + "\r\n" + text + " " + number + "\r\n\r\n";
+        file += number;
+        file += "\r\n";
+        file += Conv_hhmmss(static_cast<float>(intervals[i].start));
+        file += " --> ";
+        file += Conv_hhmmss(static_cast<float>(intervals[i].end));
+        file += "\r\n";
+        file += text;
+        file += " ";
+        file += number;
+        file += "\r\n\r\n";
     }
     return file;
 }
