@@ -125,11 +125,11 @@ TEST(SyncPoints, AReferenceLackingTheFilmsFirstQuarterStillMatches) {
 }
 
 // Two files of one film agree on when lines begin more than on how long they
-// stay: ends a second and a half either way do not hide the match.
+// stay: ends two seconds either way do not hide the match.
 TEST(SyncPoints, AReferenceWhoseLinesStayLongerOrShorterStillMatches) {
-    SubtitlePair pair = disturbed_pair(film_subtitles(500, 31), kFrameRate, {0.1, 0.1, 0.05, 0.05, 0.2}, 32);
+    SubtitlePair pair = disturbed_pair(film_subtitles(200, 31), kFrameRate, {0.1, 0.1, 0.05, 0.05, 0.2}, 32);
     std::mt19937 random(33);
-    std::uniform_real_distribution<double> stay(-1.5, 1.5);
+    std::uniform_real_distribution<double> stay(-2.0, 2.0);
     for (TimeInterval& t : pair.real) t.end = std::max(t.start + 0.5, to_millisecond(t.end + stay(random)));
     const MatchOutcome outcome = find_sync_points(pair.file, pair.real);
     ASSERT_EQ(outcome.refusal, MatchRefusal::None);
