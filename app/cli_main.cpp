@@ -11,21 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/build.h"
-#include "commands/format.h"
-#include "commands/frame_rate_points.h"
-#include "commands/points.h"
-#include "commands/synchro.h"
-#include "commands/too_large.h"
+#include "commands/command.h"
+#include "commands/command_line.h"
 #include "core/files/console.h"
-#include "core/files/file_names.h"
 #include "core/files/folder_path.h"
 #include "core/files/signals.h"
-#include "core/matching/map_description.h"
 #include "core/messages/failure.h"
-#include "core/subtitles/work_state.h"
-#include "core/text/paths.h"
-#include "core/time/retiming.h"
 #include "version.h"
 
 namespace {
@@ -35,49 +26,13 @@ using namespace cuewright;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-// In the layout help2man turns into the manual page's synopsis.
-constexpr const char* kUsage =
-    "Usage: cuewright-cli [-C DIR] [-v] format\n"
-    "  or:  cuewright-cli [-C DIR] [-v] build\n"
-    "  or:  cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
-    "  or:  cuewright-cli [-C DIR] [-v] synchro --reference FILE | --fps OLD:NEW\n"
-    "  or:  cuewright-cli [-C DIR] [-v] points --reference FILE\n"
-    "  or:  cuewright-cli --help | --version\n";
-
 void print_help() {
     write_message(stdout,
-                  std::string(kUsage) +
+                  usage_text(commands()) +
                       "\n"
                       "Runs one of Cuewright's commands on the working files of a folder.\n"
-                      "\n"
-                      "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
-                      "           on one line) and subtitle.dat (the time line of each subtitle)\n"
-                      "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
-                      "           sous-titres.srt\n"
-                      "  synchro  re-time sous-titres.srt into " +
-                      kTitresDureeSrt +
-                      " by the straight line\n"
-                      "           through two sync points, each the real time at which a subtitle\n"
-                      "           should fall and its time in the file, given in this order:\n"
-                      "             REAL_START  real time of the first sync point    (Start Real)\n"
-                      "             FILE_START  its time in sous-titres.srt           (Start File)\n"
-                      "             REAL_END    real time of the second sync point   (End Real)\n"
-                      "             FILE_END    its time in sous-titres.srt           (End File)\n"
-                      "           Messages name them by the window's boxes, in brackets. Without\n"
-                      "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
-                      "           leaves the times as they are.\n"
-                      "           --reference FILE: the two sync points found from FILE, a\n"
-                      "           subtitle file in time with the film (as points prints them)\n"
-                      "           --fps OLD:NEW: the two sync points of a change of frame rate,\n"
-                      "           each of 23.976, 24, 25, 29.97 and 30 (for instance 23.976:25)\n"
-                      "  points   find two sync points between sous-titres.srt and FILE, a\n"
-                      "           subtitle file in time with the film in any language, by the\n"
-                      "           timing of the subtitles; prints REAL_START FILE_START REAL_END\n"
-                      "           FILE_END on one line, for synchro. With -v, how many subtitles\n"
-                      "           matched and how well go to standard error.\n"
-                      "\n"
-                      "A FILE given with a relative path is found from the current folder, not\n"
-                      "from -C DIR.\n"
+                      "\n" +
+                      commands_help(commands()) +
                       "\n"
                       "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
                       "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
@@ -88,7 +43,7 @@ void print_help() {
                       "standard error tells how many.\n"
                       "\n"
                       "  -C DIR   work in DIR instead of the current folder\n"
-                      "  -v       print what was done\n"
+                      "  -v       print one line of what was done\n"
                       "  --       end of the options: all that follows is the command and its\n"
                       "           texts, even a text that starts with - (a time such as\n"
                       "           -0:00:02 needs no --)\n"
@@ -109,141 +64,25 @@ void print_help() {
 }
 
 int usage_error(const std::string& what) {
-    write_message(stderr, "cuewright-cli: " + what + "\n" + kUsage);
+    write_message(stderr, "cuewright-cli: " + what + "\n" + usage_text(commands()));
     return kUsageError;
 }
 
-struct Invocation {
-    std::filesystem::path folder = ".";
-    bool verbose = false;
-    bool help = false;
-    bool version = false;
-    std::string command;
-    std::vector<std::string> arguments;
-    std::string reference;  // --reference FILE
-    std::string fps;        // --fps OLD:NEW
-};
-
-// Reads the command line into `call`: options before or after the command,
-// "--" ending them. Returns what is wrong with it, or nothing.
-std::string parse(const std::vector<std::string>& args, Invocation& call) {
-    std::vector<std::string> operands;
-    bool options = true;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        // No option starts with a digit: "-0:00:02" is a time before the start.
-        const bool operand = arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9');
-        if (!options || operand) {
-            operands.emplace_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--help" || arg == "-h") {
-            call.help = true;
-        } else if (arg == "--version") {
-            call.version = true;
-        } else if (arg == "-v" || arg == "--verbose") {
-            call.verbose = true;
-        } else if (arg == "-C") {
-            if (++i == args.size() || args[i].empty()) return "-C needs a folder";
-            call.folder = path_from_utf8(args[i]);
-        } else if (arg == "--reference") {
-            if (++i == args.size() || args[i].empty()) return "--reference needs a subtitle file";
-            call.reference = args[i];
-        } else if (arg == "--fps") {
-            if (++i == args.size() || args[i].empty()) return "--fps needs OLD:NEW, such as 23.976:25";
-            call.fps = args[i];
-        } else {
-            return "unknown option " + std::string(arg);
-        }
-    }
-    if (call.help || call.version) return {};
-
-    if (operands.empty()) return "no command given" + quoting_hint(args);
-    call.command = operands.front();
-    call.arguments.assign(operands.begin() + 1, operands.end());
-    if (call.command != "format" && call.command != "build" && call.command != "synchro" &&
-        call.command != "points")
-        return "unknown command " + call.command;
-    const bool synchro = call.command == "synchro";
-    const bool found_points = !call.reference.empty() || !call.fps.empty();
-    if (call.command == "points" && call.reference.empty()) return "points needs --reference FILE";
-    if (!call.reference.empty() && !call.fps.empty()) return "--reference and --fps cannot go together";
-    if (found_points && !synchro && call.command != "points")
-        return call.command + " takes no " + (call.fps.empty() ? "--reference" : "--fps");
-    if (call.command == "points" && !call.fps.empty()) return "points takes no --fps";
-    if (!call.fps.empty()) {
-        try {
-            frame_rate_points(call.fps);
-        } catch (const Failure& wrong) {
-            return wrong.what();
-        }
-    }
-    if (found_points && !call.arguments.empty())
-        return call.command + " takes no sync texts with " + (call.fps.empty() ? "--reference" : "--fps");
-    if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
-        return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
-    return {};
-}
-
 int run(const Invocation& call) {
-    const auto [folder, notice] = resolve_folder(call.folder);
-    if (!notice.empty()) write_message(stderr, "cuewright-cli: " + notice + "\n");
+    const Command& command = *call.command;
+    const auto [folder, folder_notice] = resolve_folder(call.folder);
+    if (!folder_notice.empty()) write_message(stderr, "cuewright-cli: " + folder_notice + "\n");
+    const CommandCall run_call{folder, call.operands, call.options};
     WorkState state;
-    if (call.command == "format") {
-        FormatResult result;
-        try {
-            result = format_command(state, folder);
-        } catch (const std::bad_alloc&) {
-            throw format_too_large(folder);
-        }
-        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
-        if (call.verbose)
-            write_message(stdout, "format: " + std::to_string(result.subtitles) + " subtitles -> " +
-                                      kSubtitleTxt + ", " + kSubtitleDat + "\n");
-    } else if (call.command == "build") {
-        BuildResult result;
-        try {
-            result = build_command(folder);
-        } catch (const std::bad_alloc&) {
-            throw build_too_large(folder);
-        }
-        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
-        if (call.verbose)
-            write_message(stdout, "build: " + std::to_string(result.entries) + " entries -> " +
-                                      kSousTitresSrt + "\n");
-    } else if (call.command == "points") {
-        // Standard output gets the four times alone, for $(...).
-        const PointsResult points =
-            points_command(folder, std::filesystem::absolute(path_from_utf8(call.reference)));
-        if (!points.warning.empty()) write_message(stderr, points.warning + "\n");
-        if (call.verbose) write_message(stderr, "points: " + points.summary + "\n");
-        write_message(stdout, points.texts.real_start + " " + points.texts.file_start + " " +
-                                  points.texts.real_end + " " + points.texts.file_end + "\n");
-    } else {
-        SyncTexts texts = start_sync_texts();
-        if (call.arguments.size() == 4)
-            texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
-        if (!call.fps.empty()) texts = frame_rate_points(call.fps);
-        if (!call.reference.empty()) {
-            const PointsResult points =
-                points_command(folder, std::filesystem::absolute(path_from_utf8(call.reference)));
-            if (!points.warning.empty()) write_message(stderr, points.warning + "\n");
-            if (call.verbose) write_message(stdout, "points: " + points.summary + "\n");
-            texts = points.texts;
-        }
-        SynchroResult result;
-        try {
-            result = synchro_command(state, folder, texts);
-        } catch (const std::bad_alloc&) {
-            throw synchro_too_large(folder);
-        }
-        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
-        if (call.verbose) {
-            const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
-            write_message(stdout, "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text +
-                                      "\nmap: " + map_description(map.scale, map.offset) + "\n");
-        }
+    CommandOutcome outcome;
+    try {
+        outcome = command.run(state, run_call);
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory(command, run_call.folder);
     }
+    if (!outcome.notice.empty()) write_message(stderr, outcome.notice.text() + "\n");
+    if (call.verbose) write_message(outcome.output.empty() ? stdout : stderr, outcome.summary + "\n");
+    if (!outcome.output.empty()) write_message(stdout, outcome.output + "\n");
     return 0;
 }
 
@@ -259,7 +98,8 @@ int flush_standard_output(int status) {
 
 int parse_and_run(int argc, char** argv) {
     Invocation call;
-    if (const std::string wrong = parse(utf8_arguments(argc, argv), call); !wrong.empty())
+    if (const std::string wrong = parse_command_line(utf8_arguments(argc, argv), commands(), call);
+        !wrong.empty())
         return usage_error(wrong);
     if (call.help) {
         print_help();

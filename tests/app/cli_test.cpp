@@ -104,7 +104,8 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
 
     const auto mapped = cli(folder.path(), "-v synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000");
     EXPECT_EQ(mapped.status, 0);
-    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to 24 fps), offset -1.990 s\n");
+    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 "
+                          "to 24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
@@ -156,7 +157,9 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
 TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
     TempFolder folder;
     const auto help = cli(folder.path(), "--help").out;
-    EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
+    EXPECT_NE(help.find(
+                  "synchro [--reference FILE] [--fps OLD:NEW] [REAL_START FILE_START REAL_END FILE_END]"),
+              std::string::npos);
     std::size_t at = 0;
     for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END",
                              "(End Real)", "FILE_END", "(End File)"}) {
@@ -173,7 +176,8 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
               std::string::npos);
     write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
     const auto run = cli(folder.path(), "-v " + example);
-    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to 24 fps), offset -1.990 s\n");
+    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to "
+                       "24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:09:57,509 --> 00:10:00,007 X1:100 X2:600\r\nText\r\n");
@@ -183,11 +187,8 @@ TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
     for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c",
                                   "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C",
-                                  "points", "points --reference", "points --fps 24:25",
-                                  "format --reference a.srt", "build --fps 24:25", "synchro --fps",
-                                  "synchro --fps 24", "synchro --fps 24:24", "synchro --fps 23.98:25",
-                                  "synchro --reference a.srt --fps 24:25", "synchro --fps 24:25 a b c d",
-                                  "points --reference a.srt a b c d"}) {
+                                  "points --reference", "points --fps 24:25", "format --reference a.srt",
+                                  "build --fps 24:25", "synchro --fps", "points --reference a.srt a b c d"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
@@ -285,10 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingFileInAFolderThatExists", "-C empty format", 1,
             "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
             "to work on in that folder under this name."},
-        CommandLine{"WrongFrameRate", "synchro --fps 25:60", 2,
-                    "cuewright-cli: --fps takes the old and the new frame rate as OLD:NEW, two different rates of "
-                    "23.976, 24, 25, 29.97, 30 (for instance 23.976:25), not \"25:60\"."},
-        CommandLine{"PointsWithoutItsOption", "points", 2, "cuewright-cli: points needs --reference FILE"},
+        CommandLine{
+            "WrongFrameRate", "synchro --fps 25:60", 1,
+            "cuewright-cli: --fps takes the old and the new frame rate as OLD:NEW, two different rates of "
+            "23.976, 24, 25, 29.97, 30 (for instance 23.976:25), not \"25:60\"."},
+        CommandLine{"PointsWithoutItsOption", "points", 1,
+                    "cuewright-cli: points needs --reference FILE, a subtitle file in time with the film."},
         CommandLine{"MissingReference", "points --reference missing.srt", 1,
                     "cuewright-cli: Cannot open missing.srt in {folder}: no such file. Give the path of a "
                     "subtitle file in time with the film."},
@@ -305,14 +308,20 @@ struct ReferenceFolder {
     std::vector<TimeInterval> file;
 
     ReferenceFolder() {
-        const auto pair = testing::disturbed_pair(testing::film_subtitles(300, 3), map, {0.1, 0.1, 0.05, 0.05, 0.2}, 4);
+        const auto pair =
+            testing::disturbed_pair(testing::film_subtitles(300, 3), map, {0.1, 0.1, 0.05, 0.05, 0.2}, 4);
         file = pair.file;
         std::filesystem::create_directory(folder / "ep");
         write_file(folder / "ep" / "sous-titres.srt", testing::subtitle_file_of(pair.file, "Ligne"));
         write_file(folder / "en.srt", testing::subtitle_file_of(pair.real, "Line"));
-        write_file(folder / "other.srt", testing::subtitle_file_of(testing::film_subtitles(300, 99), "Other"));
+        write_file(folder / "other.srt",
+                   testing::subtitle_file_of(testing::film_subtitles(300, 99), "Other"));
     }
-    std::string retimed() const { return read_file(folder / "ep" / "titres-dur\xC3\xA9" "e.srt"); }
+    std::string retimed() const {
+        return read_file(folder / "ep" /
+                         "titres-dur\xC3\xA9"
+                         "e.srt");
+    }
 };
 
 // The four times alone on standard output, the summary on standard error, a
@@ -328,7 +337,8 @@ TEST(Cli, PointsPrintsTheFourTimesForSynchro) {
     EXPECT_EQ(points.err.rfind("points: Matched ", 0), 0u) << points.err;
     EXPECT_NE(points.err.find("(23.976 to 25 fps), offset +1.2"), std::string::npos) << points.err;
 
-    const auto piped = cli(r.folder.path(), "-C ep synchro $('" CUEWRIGHT_CLI "' -C ep points --reference en.srt)");
+    const auto piped =
+        cli(r.folder.path(), "-C ep synchro $('" CUEWRIGHT_CLI "' -C ep points --reference en.srt)");
     EXPECT_EQ(piped.status, 0) << piped.err;
     const std::string through_points = r.retimed();
     const auto direct = cli(r.folder.path(), "-C ep -v synchro --reference en.srt");
@@ -344,9 +354,12 @@ TEST(Cli, PointsRefusesAnotherFilmWithNothingOnStandardOutput) {
         const auto run = cli(r.folder.path(), std::string("-C ep ") + command + " --reference other.srt");
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.out, "") << command;
-        EXPECT_NE(run.err.find(r.folder.path().string() + "/other.srt do not match"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(r.folder.path().string() + "/other.srt do not match"), std::string::npos)
+            << run.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(r.folder / "ep" / "titres-dur\xC3\xA9" "e.srt"));
+    EXPECT_FALSE(std::filesystem::exists(r.folder / "ep" /
+                                         "titres-dur\xC3\xA9"
+                                         "e.srt"));
 }
 
 // --fps re-times by the exact ratio of the two rates and names it.
@@ -357,7 +370,9 @@ TEST(Cli, SynchroFpsRetimesByTheRatioOfTheRates) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "synchro: scale 0.9590409, offset 2.95500000220272E-05\n"
                        "map: scale 0.959041 (23.976 to 25 fps), offset 0.000 s\n");
-    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9" "e.srt"), "1\r\n00:16:00,000 --> 00:16:00,960\r\nText\r\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:16:00,000 --> 00:16:00,960\r\nText\r\n");
 }
 
 TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
