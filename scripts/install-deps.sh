@@ -10,7 +10,9 @@ set -euo pipefail
 
 # Build and tests; the benchmarks; the window and its offscreen tests (the
 # caption-fit check measures text in DejaVu Sans); mpv, the player the window
-# takes real times from, and ffmpeg, which makes the player tests' film; the
+# takes real times from; ffmpeg, which decodes a film's sound, and the WebRTC
+# audio processing library, whose voice activity detector finds its speech;
+# espeak-ng and sox, with which the speech tests make their films; the
 # locale definitions the number tests build a German locale from; Xvfb and ImageMagick to run the
 # window without a display and take screenshots, xdotool and Openbox to click
 # in it and show its title bar for the guide's screenshots; clang-tidy and
@@ -28,7 +30,7 @@ else
     clang libclang-rt-dev time
     libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-    mpv ffmpeg
+    mpv ffmpeg libwebrtc-audio-processing-dev espeak-ng sox
     locales
     xvfb xauth imagemagick xdotool openbox x11-utils
     clang-tidy clang-format
