@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/film_reading.h"
 #include "commands/build.h"
+#include "commands/film_points.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "commands/too_large.h"
@@ -36,6 +38,8 @@ constexpr const char* kUsage =
     "Usage: cuewright-cli [-C DIR] [-v] format\n"
     "  or:  cuewright-cli [-C DIR] [-v] build\n"
     "  or:  cuewright-cli [-C DIR] [-v] synchro [REAL_START FILE_START REAL_END FILE_END]\n"
+    "  or:  cuewright-cli [-C DIR] [-v] points --film FILM\n"
+    "  or:  cuewright-cli [-C DIR] [-v] synchro --film FILM\n"
     "  or:  cuewright-cli --help | --version\n";
 
 void print_help() {
@@ -57,6 +61,18 @@ void print_help() {
                 "           Messages name them by the window's boxes, in brackets. Without\n"
                 "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
                 "           leaves the times as they are.\n"
+                "  points   find two sync points in the film FILM (--film FILM): its sound is\n"
+                "           decoded by ffmpeg, its speech found 10 ms by 10 ms, and the\n"
+                "           subtitles of sous-titres.srt aligned with it, at the common\n"
+                "           frame-rate ratios and up to ten minutes either way. Prints\n"
+                "           REAL_START FILE_START REAL_END FILE_END on one line, for synchro;\n"
+                "           with -v, how many subtitles met a start of speech, how well and\n"
+                "           against chance, on standard error. A match no better than\n"
+                "           chance is refused (exit status 1, nothing printed); a cut or an\n"
+                "           ad break is named on standard error. FILM is taken from the\n"
+                "           folder the command is run in, not from -C DIR.\n"
+                "  synchro --film FILM  both in one run: the sync points found in FILM,\n"
+                "           then synchro through them.\n"
                 "\n"
                 "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
                 "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
@@ -68,6 +84,9 @@ void print_help() {
                 "\n"
                 "  -C DIR   work in DIR instead of the current folder\n"
                 "  -v       print one line of what was done\n"
+                "  --film FILM  the film whose speech points and synchro align the\n"
+                "           subtitles with (while it is read, its progress shows on\n"
+                "           standard error when that is a terminal)\n"
                 "  --       end of the options: all that follows is the command and its\n"
                 "           texts, even a text that starts with - (a time such as\n"
                 "           -0:00:02 needs no --)\n"
@@ -100,6 +119,7 @@ struct Invocation {
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
+    std::filesystem::path film;  // empty without --film
 };
 
 // Reads the command line into `call`: options before or after the command,
@@ -124,6 +144,14 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
         } else if (arg == "-C") {
             if (++i == args.size() || args[i].empty()) return "-C needs a folder";
             call.folder = path_from_utf8(args[i]);
+        } else if (arg == "--film" || arg.starts_with("--film=")) {
+            std::string film(arg.substr(std::min(arg.size(), std::string_view("--film=").size())));
+            if (arg == "--film") {
+                if (++i == args.size()) return "--film needs a film";
+                film = args[i];
+            }
+            if (film.empty()) return "--film needs a film";
+            call.film = path_from_utf8(film);
         } else {
             return "unknown option " + std::string(arg);
         }
@@ -133,9 +161,14 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     if (operands.empty()) return "no command given";
     call.command = operands.front();
     call.arguments.assign(operands.begin() + 1, operands.end());
-    if (call.command != "format" && call.command != "build" && call.command != "synchro")
+    if (call.command != "format" && call.command != "build" && call.command != "synchro" &&
+        call.command != "points")
         return "unknown command " + call.command;
     const bool synchro = call.command == "synchro";
+    if (call.command == "points" && call.film.empty()) return "points needs --film FILM";
+    if (!call.film.empty() && !synchro && call.command != "points")
+        return "--film is for points and synchro only";
+    if (!call.film.empty() && !call.arguments.empty()) return "synchro --film takes no sync texts";
     if (!call.arguments.empty() && !(synchro && call.arguments.size() == 4))
         return synchro ? "synchro takes no sync texts or all four" : call.command + " takes no arguments";
     return {};
@@ -151,9 +184,26 @@ std::filesystem::path working_folder(const std::filesystem::path& given) {
     return folder;
 }
 
+// The sync points in the film's speech; its summary (-v) and any cut on
+// standard error, so that $(cuewright-cli points ...) gets only the times.
+FilmPoints points_from_film(WorkState& state, const std::filesystem::path& folder, const Invocation& call) {
+    // As any file the user names, the film is taken from where the command runs.
+    const auto film = std::filesystem::absolute(call.film);
+    FilmPoints points = *film_points_command(state, folder, film, read_speech_for_command_line);
+    if (call.verbose) std::fprintf(stderr, "points: %s\n", points.summary.c_str());
+    if (!points.warning.empty()) std::fprintf(stderr, "%s\n", points.warning.c_str());
+    return points;
+}
+
 int run(const Invocation& call) {
     const auto folder = working_folder(call.folder);
     WorkState state;
+    if (call.command == "points") {
+        const SyncTexts& texts = points_from_film(state, folder, call).texts;
+        std::printf("%s %s %s %s\n", texts.real_start.c_str(), texts.file_start.c_str(), texts.real_end.c_str(),
+                    texts.file_end.c_str());
+        return 0;
+    }
     if (call.command == "format") {
         FormatResult result;
         try {
@@ -175,6 +225,7 @@ int run(const Invocation& call) {
         if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
     } else {
         SyncTexts texts = start_sync_texts();
+        if (!call.film.empty()) texts = points_from_film(state, folder, call).texts;
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
         SynchroResult result;
