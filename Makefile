@@ -1,4 +1,6 @@
-# make test:         install what is missing, build into build/, run every test.
+# make test:         build into build/ and run every test; the first time, and
+#                    whenever the list of packages changes, it first installs
+#                    what is missing (make deps checks again at any time).
 # make run:          install, build, open the window on a fresh copy of examples/.
 # make sanitize:     the tests again in a Debug build (assertions on) with
 #                    AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -41,9 +43,15 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# What the installer last found complete for this build folder.
+DEPS_CHECKED = $(BUILD_DIR)/.deps-checked
+$(DEPS_CHECKED): scripts/install-deps.sh
+	@bash scripts/install-deps.sh
+	@mkdir -p $(BUILD_DIR) && touch $@
+
 BUILD_TYPE ?= Release
 
-configure: deps
+configure: $(DEPS_CHECKED)
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCUEWRIGHT_WERROR=$(STRICT) $(CMAKE_FLAGS)
 
 build: configure
@@ -52,8 +60,10 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Timings want the optimised build; pairs of runs, medians.
+# Timings want the optimised build; pairs of runs, medians. The benchmarks are
+# asked for, so a missing Google Benchmark is reported rather than skipped.
 BENCH_PAIRS ?= 7
+bench: CMAKE_FLAGS += -DCUEWRIGHT_BENCH=ON
 bench: build
 	window=$(BUILD_DIR)/bench/window_format_bench; \
 	$(BUILD_DIR)/bench/command_costs --cli $(BUILD_DIR)/cuewright-cli \
@@ -85,7 +95,7 @@ sanitize:
 # Each target starts from the seeds in fuzz/corpus/<target> and keeps what it
 # finds in build-fuzz/corpus/<target>; a crash stops the run and is left in
 # build-fuzz/ to be turned into a regression test. Assertions stay on.
-fuzz: deps
+fuzz: $(DEPS_CHECKED)
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
@@ -104,7 +114,7 @@ fuzz: deps
 lint: build
 	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
 
-format-check: deps
+format-check: $(DEPS_CHECKED)
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # The outputs of cuewright-cli.exe are compared with those of a Linux

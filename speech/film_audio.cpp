@@ -16,7 +16,7 @@
 
 #include "core/files/file_error.h"
 #include "core/messages/failure.h"
-#include "core/platform/posix/descriptor.h"
+#include "core/platform/linux/descriptor.h"
 #include "core/text/paths.h"
 
 extern char** environ;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace cuewright {
 
@@ -24,7 +24,8 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    std::intptr_t handle_ = -1;  // the open folder or lock file
+    struct Native;  // the open folder or lock file
+    std::unique_ptr<Native> native_;
 };
 
 }  // namespace cuewright

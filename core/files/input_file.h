@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,7 +26,8 @@ public:
 private:
     std::filesystem::path folder_;
     std::string name_;
-    std::intptr_t handle_ = -1;  // a descriptor, or a Windows handle
+    struct Native;  // the open file
+    std::unique_ptr<Native> native_;
 };
 
 }  // namespace cuewright

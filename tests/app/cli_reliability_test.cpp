@@ -1,6 +1,6 @@
-// Runs the built cuewright-cli under the faults a command line meets: a
-// full or closed standard output, too little memory, a second command on
-// the same folder, and signals (SIGKILL at random moments among them).
+// Runs the built cuewright-cli under the faults a command line meets on
+// Linux: a full or closed standard output, too little memory, the file size
+// limit, and the signals that end a program.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
 #include <thread>
 
-#include "core/files/folder_lock.h"
-#include "core/files/temporary_files.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -25,7 +22,6 @@ using testing::list_folder;
 using testing::read_file;
 using testing::subtitles;
 using testing::TempFolder;
-using testing::temporaries_in;
 using testing::write_file;
 
 struct Limit {
@@ -129,51 +125,6 @@ TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
     EXPECT_EQ(read_file(folder / "subtitle.dat"), "old\r\n");
 }
 
-TEST(CliReliability, ASecondCommandOnTheFolderWaitsForTheFirst) {
-    TempFolder folder;
-    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
-    pid_t child = -1;
-    {
-        FolderLock held(folder.path());  // as a command running in this process holds it
-        child = start(folder.path(), {"format"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the second command did not wait";
-        EXPECT_EQ(list_folder(folder.path()), "subtitle.srt\n");
-    }
-    EXPECT_EQ(exit_status(child), 0);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
-}
-
-// Format and Build racing on one folder: Build joins texts and times of one
-// Format run, never one file's texts with the other's times (without the
-// folder lock about one round in twenty mixed them).
-TEST(CliReliability, FormatAndBuildRacingNeverMixTwoRuns) {
-    TempFolder a, b, folder;
-    const std::string srt[2] = {subtitles(2000, 'a', 0), subtitles(2000, 'b', 1)};
-    std::string built[2];
-    for (int v = 0; v < 2; ++v) {
-        const auto& where = v == 0 ? a : b;
-        write_file(where / "subtitle.srt", srt[v]);
-        ASSERT_EQ(exit_status(start(where.path(), {"format"})), 0);
-        ASSERT_EQ(exit_status(start(where.path(), {"build"})), 0);
-        built[v] = read_file(where / "sous-titres.srt");
-    }
-    write_file(folder / "subtitle.srt", srt[0]);
-    ASSERT_EQ(exit_status(start(folder.path(), {"format"})), 0);
-    for (int round = 1; round <= 100; ++round) {
-        write_file(folder / "subtitle.srt", srt[round % 2]);
-        const pid_t format = start(folder.path(), {"format"});
-        const pid_t build = start(folder.path(), {"build"});
-        ASSERT_EQ(exit_status(format), 0);
-        ASSERT_EQ(exit_status(build), 0);
-        const std::string out = read_file(folder / "sous-titres.srt");
-        ASSERT_TRUE(out == built[0] || out == built[1])
-            << "round " << round << ": texts and times of two runs";
-    }
-    EXPECT_EQ(temporaries_in(folder.path()), "");
-}
-
 TEST(CliReliability, AnEndingSignalLeavesTheFolderAsItWasAndEndsWithThatSignal) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", subtitles(200000, 'a', 0));
@@ -194,47 +145,6 @@ TEST(CliReliability, AnEndingSignalLeavesTheFolderAsItWasAndEndsWithThatSignal) 
         EXPECT_EQ(list_folder(folder.path()), before);
         EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
     }
-}
-
-// SIGKILL at random moments of a Format on a large input: each output is
-// always the old file or the new one, whole, and after the next command no
-// temporary file is to be seen.
-TEST(CliReliability, AKillAtAnyMomentLeavesWholeFilesAndNoTemporaryAfterTheNextCommand) {
-    TempFolder reference, folder;
-    const std::string srt = subtitles(120000, 'a', 0);
-    write_file(reference / "subtitle.srt", srt);
-    const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(exit_status(start(reference.path(), {"format"})), 0);
-    const auto took = std::chrono::steady_clock::now() - began;
-    const std::string new_texts = read_file(reference / "subtitle.txt");
-    const std::string new_times = read_file(reference / "subtitle.dat");
-
-    const std::string old_texts = "old text\r\n", old_times = "00:00:01,000 --> 00:00:02,000\r\n";
-    write_file(folder / "subtitle.srt", srt);
-    std::mt19937 random(20261222);
-    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(took)
-                                                      .count());
-    int mixed = 0;
-    for (int round = 0; round < 25; ++round) {
-        write_file(folder / "subtitle.txt", old_texts);
-        write_file(folder / "subtitle.dat", old_times);
-        const pid_t child = start(folder.path(), {"format"});
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(child, SIGKILL);
-        wait_for(child);
-        const std::string texts = read_file(folder / "subtitle.txt");
-        const std::string times = read_file(folder / "subtitle.dat");
-        ASSERT_TRUE(texts == old_texts || texts == new_texts) << "round " << round;
-        ASSERT_TRUE(times == old_times || times == new_times) << "round " << round;
-        mixed += (texts == new_texts) != (times == new_times);
-        // The next command, whatever it is, clears what the kill left.
-        ASSERT_EQ(exit_status(start(folder.path(), {"synchro"})), 1);  // no sous-titres.srt yet
-        ASSERT_EQ(temporaries_in(folder.path()), "") << "round " << round;
-        ASSERT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
-    }
-    // Only a kill between the two renames can mix them; it is rare enough
-    // to be worth knowing about when it happens.
-    RecordProperty("mixed_pairs", mixed);
 }
 
 }  // namespace

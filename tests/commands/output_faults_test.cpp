@@ -1,9 +1,14 @@
-// Faults injected while the commands write their outputs: a full disk, failed
-// flushes, closes and renames. A failed command leaves every earlier output
-// byte for byte as it was and nothing new in the folder.
+// Faults injected while the commands write their outputs, on either
+// platform: a full disk, failed flushes, closes and renames. A failed command
+// leaves every earlier output byte for byte as it was and nothing new in the
+// folder. A fault in a step this platform never takes is skipped.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+
+#include <algorithm>
 
 #include "commands/build.h"
 #include "commands/format.h"
@@ -22,6 +27,7 @@ using testing::entries_of;
 using testing::InjectedFaults;
 using testing::list_folder;
 using testing::read_file;
+using testing::taken_here;
 using testing::TempFolder;
 using testing::write_file;
 
@@ -29,9 +35,16 @@ using testing::kFaultSrt;
 using testing::kOldTexts;
 using testing::kOldTimes;
 
+// Only Linux names a finished file, and only its C library knows quotas.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;
+#endif
+
 struct Fault {
     const char* name;
-    const char* call;
+    DiskStep step;
     int nth;
     int error;
     bool unnamed_files;
@@ -49,6 +62,7 @@ class FormatFault : public ::testing::TestWithParam<Fault> {};
 // the folder is left as it was, and so is the work state.
 TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
     const Fault& fault = GetParam();
+    if (!taken_here(fault.step)) GTEST_SKIP() << "a step this platform does not take";
     for (const bool earlier : {true, false}) {
         SCOPED_TRACE(earlier ? "with earlier outputs" : "without earlier outputs");
         TempFolder folder;
@@ -64,7 +78,7 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
         {
             InjectedFaults faults;
             if (!fault.unnamed_files) faults.without_unnamed_files();
-            faults.fail(fault.call, fault.nth, fault.error);
+            faults.fail(fault.step, fault.nth, fault.error);
             try {
                 format_command(state, folder.path());
                 ADD_FAILURE() << "expected a failure";
@@ -88,34 +102,41 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FormatFault,
     ::testing::Values(
-        Fault{"DiskFullOnTheTimes", "write", 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
-        Fault{"DiskFullOnTheTexts", "write", 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
-        Fault{"FileTooLarge", "write", 2, EFBIG, true, "subtitle.txt", "file too large."},
-        Fault{"FlushToDiskFails", "fsync file", 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"CloseFails", "close", 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"NamingTheFinishedFileFails", "linkat name", 2, EDQUOT, true, "subtitle.txt",
+        Fault{"DiskFullOnTheTimes", DiskStep::write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
+        Fault{"DiskFullOnTheTexts", DiskStep::write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"FileTooLarge", DiskStep::write, 2, EFBIG, true, "subtitle.txt", "file too large."},
+        Fault{"FlushToDiskFails", DiskStep::flush_file, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"CloseFails", DiskStep::close, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"NamingTheFinishedFileFails", DiskStep::name, 2, kQuotaExceeded, true, "subtitle.txt",
               "disk quota exceeded."},
-        Fault{"CreatingTheTemporaryFails", "openat unnamed", 2, EACCES, true, "subtitle.dat",
+        Fault{"CreatingTheTemporaryFails", DiskStep::create_unnamed, 2, EACCES, true, "subtitle.dat",
               "permission denied."},
-        Fault{"FirstRenameFails", "renameat", 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"SecondRenameFails", "renameat", 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameFailsOnTheDiskFull", "renameat", 2, ENOSPC, true, "subtitle.txt",
+        Fault{"FirstRenameFails", DiskStep::replace, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"FirstRenameRefused", DiskStep::replace, 1, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"SecondRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.txt",
+              "permission denied."},
+        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 2, ENOSPC, true, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryDiskFull", "write", 2, ENOSPC, false, "subtitle.txt", "the disk is full."},
-        Fault{"NamedTemporaryCreationFails", "openat named", 1, EROFS, false, "subtitle.txt",
+        Fault{"NamedTemporaryDiskFull", DiskStep::write, 2, ENOSPC, false, "subtitle.txt",
+              "the disk is full."},
+        Fault{"NamedTemporaryCreationFails", DiskStep::create_named, 1, EROFS, false, "subtitle.txt",
               "the disk is read-only."},
-        Fault{"NamedTemporarySecondRenameFails", "renameat", 2, EIO, false, "subtitle.txt",
+        Fault{"NamedTemporarySecondCreationFails", DiskStep::create_named, 2, EACCES, false, "subtitle.dat",
+              "permission denied."},
+        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 2, EIO, false, "subtitle.txt",
               "input/output error."}),
     testing::CaseName());
 
 TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
+    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
     InjectedFaults faults;
-    faults.fail("fchmod", 2, EPERM);
+    faults.fail(DiskStep::set_mode, 2, EPERM);
     EXPECT_THROW(format_command(state, folder.path()), Failure);
     EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
@@ -128,8 +149,8 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
     InjectedFaults faults;
-    faults.fail("linkat keep", 1, EPERM);
-    faults.fail("renameat", 2, EIO);
+    faults.fail(DiskStep::keep_old, 1, EPERM);
+    faults.fail(DiskStep::replace, 2, EIO);
     try {
         format_command(state, folder.path());
         FAIL() << "expected a failure";
@@ -144,35 +165,41 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
-// Both files are written, flushed and closed before either is renamed, and
-// the folder is flushed after the renames.
+// Both files are written, flushed and closed before either is renamed, the
+// old first target is kept aside before the first rename, and the folder is
+// flushed after the renames. A step the platform does not take is nowhere
+// in the log: it comes neither first nor last.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
+    write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
-    std::vector<std::string> log;
+    std::vector<DiskStep> log;
     {
         InjectedFaults faults;
         format_command(state, folder.path());
         log = faults.log();
     }
-    const auto first = [&](const std::string& call) {
-        return std::find(log.begin(), log.end(), call) - log.begin();
+    const auto first = [&](DiskStep step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
+    const auto last = [&](DiskStep step) {
+        return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
-    const auto last = [&](const std::string& call) {
-        return log.rend() - std::find(log.rbegin(), log.rend(), call) - 1;
-    };
-    EXPECT_EQ(std::count(log.begin(), log.end(), "fsync file"), 2);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "renameat"), 2);
-    EXPECT_LT(last("fsync file"), first("renameat"));
-    EXPECT_LT(last("close"), first("renameat"));
-    EXPECT_LT(last("linkat name"), first("renameat"));
-    EXPECT_GT(first("fsync folder"), last("renameat"));
+    const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
+    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 2);
+    EXPECT_EQ(count(DiskStep::flush_file), 2);
+    EXPECT_EQ(count(DiskStep::keep_old), 1);
+    EXPECT_EQ(count(DiskStep::replace), 2);
+    EXPECT_LT(last(DiskStep::flush_file), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::close), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::name), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::keep_old), first(DiskStep::replace));
+    EXPECT_GT(first(DiskStep::flush_folder), last(DiskStep::replace));
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
+#ifndef _WIN32
 // The file being written has the final mode from its first byte, never a
 // wider one, whatever the umask.
 TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
@@ -184,9 +211,9 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
     std::vector<mode_t> modes;
     {
         InjectedFaults faults;
-        faults.on_write = [&](int fd) {
+        faults.on_write = [&](std::intptr_t fd) {
             struct stat status {};
-            ::fstat(fd, &status);
+            ::fstat(int(fd), &status);
             modes.push_back(status.st_mode & 07777);
         };
         WorkState state;
@@ -208,10 +235,11 @@ TEST(FormatFaults, ANewFileGetsWhatTheUmaskAllows) {
     ::umask(umask_before);
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0664));
 }
+#endif
 
 struct SingleFault {
     const char* name;
-    const char* call;
+    DiskStep step;
     int nth;
     int error;
     bool unnamed_files;
@@ -225,6 +253,7 @@ class BuildAndSynchroFault : public ::testing::TestWithParam<SingleFault> {};
 
 TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
     const SingleFault& fault = GetParam();
+    if (!taken_here(fault.step)) GTEST_SKIP() << "a step this platform does not take";
     TempFolder folder;
     write_file(folder / kSubtitleTxt, crlf({"One.", "Two."}));
     write_file(folder / kSubtitleDat,
@@ -236,13 +265,13 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
     {
         InjectedFaults faults;
         if (!fault.unnamed_files) faults.without_unnamed_files();
-        faults.fail(fault.call, fault.nth, fault.error);
+        faults.fail(fault.step, fault.nth, fault.error);
         EXPECT_THROW(build_command(state, folder.path()), Failure);
     }
     {
         InjectedFaults faults;
         if (!fault.unnamed_files) faults.without_unnamed_files();
-        faults.fail(fault.call, fault.nth, fault.error);
+        faults.fail(fault.step, fault.nth, fault.error);
         EXPECT_THROW(synchro_command(state, folder.path(),
                                      {"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"}),
                      Failure);
@@ -253,11 +282,12 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
-                         ::testing::Values(SingleFault{"DiskFull", "write", 1, ENOSPC, true},
-                                           SingleFault{"FlushToDiskFails", "fsync file", 1, EIO, true},
-                                           SingleFault{"RenameFails", "renameat", 1, EIO, true},
-                                           SingleFault{"NamedDiskFull", "write", 1, ENOSPC, false},
-                                           SingleFault{"NamedRenameFails", "renameat", 1, EIO, false}),
+                         ::testing::Values(SingleFault{"DiskFull", DiskStep::write, 1, ENOSPC, true},
+                                           SingleFault{"FlushToDiskFails", DiskStep::flush_file, 1, EIO,
+                                                       true},
+                                           SingleFault{"RenameFails", DiskStep::replace, 1, EIO, true},
+                                           SingleFault{"NamedDiskFull", DiskStep::write, 1, ENOSPC, false},
+                                           SingleFault{"NamedRenameFails", DiskStep::replace, 1, EIO, false}),
                          testing::CaseName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/files/line_output.h"
 #include "core/files/temporary_files.h"
 #include "core/messages/failure.h"
+#include "core/platform/windows/native.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -25,6 +26,17 @@ using testing::list_folder;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
+
+// The Windows errors the outputs meet, as the messages word them: a file
+// another program holds open is refused as one without permission.
+TEST(WindowsFiles, EachSystemErrorIsWordedAsItsKind) {
+    const std::pair<DWORD, int> cases[] = {
+        {ERROR_DISK_FULL, ENOSPC},     {ERROR_HANDLE_DISK_FULL, ENOSPC},  {ERROR_WRITE_FAULT, EIO},
+        {ERROR_ACCESS_DENIED, EACCES}, {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_LOCK_VIOLATION, EACCES},
+        {ERROR_NOT_SUPPORTED, ENOSYS}, {ERROR_WRITE_PROTECT, EROFS},
+    };
+    for (const auto& [error, expected] : cases) EXPECT_EQ(errno_of(error), expected) << "error " << error;
+}
 
 TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
     TempFolder folder;

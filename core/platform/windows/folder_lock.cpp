@@ -1,5 +1,6 @@
 #include "core/files/folder_lock.h"
 
+#include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/temporaries.h"
 
@@ -14,24 +15,25 @@ constexpr int kAttempts = 200;
 
 }  // namespace
 
-FolderLock::FolderLock(const std::filesystem::path& folder) {
+struct FolderLock::Native {
+    Handle file;
+};
+
+FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_unique<Native>()) {
     const auto lock_file = folder / L".cuewright-lock";
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-        file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_ACCESS_DENIED) return;
-        if (file == INVALID_HANDLE_VALUE) ::Sleep(5);
+    Handle& file = native_->file;
+    for (int attempt = 0; attempt < kAttempts && !file; ++attempt) {
+        file.reset(::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!file && ::GetLastError() != ERROR_ACCESS_DENIED) return;
+        if (!file) ::Sleep(5);
     }
-    if (file == INVALID_HANDLE_VALUE) return;
-    handle_ = reinterpret_cast<std::intptr_t>(file);
+    if (!file) return;
     OVERLAPPED whole{};
-    ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
+    ::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
     remove_stale_temporaries(folder);
 }
 
-FolderLock::~FolderLock() {
-    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-}
+FolderLock::~FolderLock() = default;
 
 }  // namespace cuewright

@@ -6,8 +6,9 @@
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
 #include "core/files/temporary_files.h"
+#include "core/platform/disk_faults.h"
+#include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
-#include "core/platform/windows/system_calls.h"
 #include "core/platform/windows/temporaries.h"
 #include "core/text/paths.h"
 
@@ -16,6 +17,17 @@ namespace cuewright {
 namespace {
 
 constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+// The error a step ended with: the one a test injected, or the system's.
+int step_error(int injected) {
+    return injected ? injected : errno_of(::GetLastError());
+}
+
+// Puts `from` over `to`; 0 or the error number.
+int replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (const int error = injected_fault(DiskStep::replace)) return error;
+    return ::MoveFileExW(from.c_str(), to.c_str(), kReplace) ? 0 : errno_of(::GetLastError());
+}
 
 // The file a link (a symbolic link or a junction) leads to, as the system
 // names it, without the "\\?\" that marks a long name.
@@ -43,10 +55,10 @@ bool final_path(const std::filesystem::path& link, std::filesystem::path& target
 }  // namespace
 
 struct OutputFile::Native {
-    std::filesystem::path target;        // the file replaced
-    std::filesystem::path temporary;     // the temporary file, while it has its own name
-    HANDLE file = INVALID_HANDLE_VALUE;  // open for writing until the file is in place
-    int slot = -1;                       // its entry among the files a console event removes
+    std::filesystem::path target;     // the file replaced
+    std::filesystem::path temporary;  // the temporary file, while it has its own name
+    Handle file;                      // open for writing until the file is in place
+    int slot = -1;                    // its entry among the files a console event removes
     // The old target kept aside, while it is. It is not held open: a file
     // open anywhere cannot be replaced, and the kept name is the target's
     // file too. Commands in its folder wait for the lock this command holds.
@@ -103,35 +115,38 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
 
     // Open, with write access, from its creation until it is in place: the
     // next command's clean-up cannot take it for a killed command's.
-    auto& calls = system_calls();
-    while (n.file == INVALID_HANDLE_VALUE) {
+    while (!n.file) {
         n.temporary = folder_ / path_from_utf8(temporary_name(leaf_));
         n.slot = register_temporary(n.temporary);
-        n.file = calls.create_file(n.temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                   CREATE_NEW);
-        if (n.file != INVALID_HANDLE_VALUE) break;
+        const int injected = injected_fault(DiskStep::create_named);
+        if (!injected)
+            n.file.reset(::CreateFileW(n.temporary.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (n.file) break;
         const DWORD error = ::GetLastError();
         unregister_temporary(n.slot);
         n.slot = -1;
         n.temporary.clear();
-        if (error != ERROR_FILE_EXISTS) fail(errno_of(error));
+        if (injected || error != ERROR_FILE_EXISTS) fail(injected ? injected : errno_of(error));
     }
 }
 
 OutputFile::~OutputFile() {
     Native& n = *native_;
-    if (n.file != INVALID_HANDLE_VALUE) ::CloseHandle(n.file);
+    n.file.reset();
     if (!n.temporary.empty()) ::DeleteFileW(n.temporary.c_str());
     unregister_temporary(n.slot);
     n.drop_kept();
 }
 
 void OutputFile::write(std::string_view bytes) {
-    auto& calls = system_calls();
+    const HANDLE file = native_->file.get();
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        if (!calls.write_file(native_->file, bytes.data(), size, &written)) fail(errno_of(::GetLastError()));
+        const int injected = injected_fault(DiskStep::write, reinterpret_cast<std::intptr_t>(file));
+        if (injected || !::WriteFile(file, bytes.data(), size, &written, nullptr)) fail(step_error(injected));
         if (written == 0) fail(ENOSPC);
         bytes.remove_prefix(written);
     }
@@ -141,15 +156,15 @@ void OutputFile::write(std::string_view bytes) {
 // system reports no delayed write error at CloseHandle that flushing has
 // not reported.
 void OutputFile::finish() {
-    if (!system_calls().flush_file_buffers(native_->file)) fail(errno_of(::GetLastError()));
+    const HANDLE file = native_->file.get();
+    const int injected = injected_fault(DiskStep::flush_file, reinterpret_cast<std::intptr_t>(file));
+    if (injected || !::FlushFileBuffers(file)) fail(step_error(injected));
 }
 
 void OutputFile::replace_target() {
     Native& n = *native_;
-    if (!system_calls().move_file(n.temporary.c_str(), n.target.c_str(), kReplace))
-        fail(errno_of(::GetLastError()));
-    ::CloseHandle(n.file);
-    n.file = INVALID_HANDLE_VALUE;
+    if (const int error = replace_file(n.temporary, n.target)) fail(error);
+    n.file.reset();
     n.temporary.clear();
     unregister_temporary(n.slot);
     n.slot = -1;
@@ -167,8 +182,9 @@ OutputFile::Old OutputFile::keep_old_aside() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = folder_ / path_from_utf8(temporary_name(leaf_));
         n.kept_slot = register_temporary(n.kept);
-        if (system_calls().create_hard_link(n.kept.c_str(), n.target.c_str())) return Old::kept;
-        const DWORD error = ::GetLastError();
+        const int injected = injected_fault(DiskStep::keep_old);
+        if (!injected && ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr)) return Old::kept;
+        const DWORD error = injected ? ERROR_NOT_SUPPORTED : ::GetLastError();
         n.kept.clear();
         n.drop_kept();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
@@ -180,8 +196,7 @@ int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
         case Old::kept:
-            if (!system_calls().move_file(n.kept.c_str(), n.target.c_str(), kReplace))
-                return errno_of(::GetLastError());
+            if (const int error = replace_file(n.kept, n.target)) return error;
             n.kept.clear();
             return 0;
         case Old::none: return ::DeleteFileW(n.target.c_str()) ? 0 : errno_of(::GetLastError());

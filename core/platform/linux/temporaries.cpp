@@ -1,4 +1,4 @@
-#include "core/platform/posix/temporaries.h"
+#include "core/platform/linux/temporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -29,41 +29,39 @@ std::array<Slot, 16> registered;
 
 }  // namespace
 
-int hold_temporary(int dir, const char* name) {
+Descriptor hold_temporary(int dir, const char* name) {
     errno = 0;
-    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    Descriptor fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return fd;
     struct stat held {
     }, named{};
-    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &held) == 0 &&
+    if (::flock(fd.get(), LOCK_SH) == 0 && ::fstat(fd.get(), &held) == 0 &&
         ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
         return fd;
     const int error = errno ? errno : ENOENT;
-    ::close(fd);
+    fd.reset();
     errno = error;
-    return -1;
+    return fd;
 }
 
 void remove_stale_temporaries(int dir) {
-    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
+    Descriptor listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing) return;
+    DIR* entries = ::fdopendir(listing.get());
+    if (!entries) return;
+    listing.release();  // closedir closes it
     while (const dirent* entry = ::readdir(entries)) {
         if (!is_temporary_name(entry->d_name)) continue;
-        const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+        const Descriptor fd(::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd) continue;
         struct stat held {
         }, named{};
         // A writer holds its lock for as long as the name exists; the check
         // after locking makes sure the name still is the file locked.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
             ::unlinkat(dir, entry->d_name, 0);
-        ::close(fd);
     }
     ::closedir(entries);
 }

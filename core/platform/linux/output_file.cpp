@@ -12,10 +12,10 @@
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
 #include "core/files/temporary_files.h"
-#include "core/platform/posix/descriptor.h"
-#include "core/platform/posix/file_kinds.h"
-#include "core/platform/posix/system_calls.h"
-#include "core/platform/posix/temporaries.h"
+#include "core/platform/disk_faults.h"
+#include "core/platform/linux/descriptor.h"
+#include "core/platform/linux/file_kinds.h"
+#include "core/platform/linux/temporaries.h"
 
 namespace cuewright {
 
@@ -61,6 +61,22 @@ bool can_name_unnamed_files() {
 
 std::string fd_path(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Runs the system call of one step unless a test made the step fail; then
+// it returns -1 with errno set, as the call would.
+template <typename Call>
+auto take(DiskStep step, int fd, Call call) -> decltype(call()) {
+    if (const int error = injected_fault(step, fd)) {
+        errno = error;
+        return -1;
+    }
+    return call();
+}
+
+// Puts `from` over `to` in the folder `dir`.
+int rename_over(int dir, const std::string& from, const std::string& to) {
+    return take(DiskStep::replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
 }
 
 }  // namespace
@@ -126,9 +142,10 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
 
     // The new file gets the old one's mode, or what a new file gets.
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
-    auto& calls = system_calls();
+    const int dir = n.dir.get();
     if (can_name_unnamed_files()) {
-        n.fd.reset(calls.openat(n.dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+        n.fd.reset(take(DiskStep::create_unnamed, -1,
+                        [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777); }));
         if (!n.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
     }
     if (n.fd) {
@@ -139,24 +156,27 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         // command can tell it from one left by a killed command.
         while (!n.fd) {
             n.temporary = temporary_name(leaf_);
-            n.slot = register_temporary(n.dir.get(), n.temporary);
-            n.fd.reset(calls.openat(n.dir.get(), n.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                    mode & 0777));
+            n.slot = register_temporary(dir, n.temporary);
+            n.fd.reset(take(DiskStep::create_named, -1, [&] {
+                return ::openat(dir, n.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                mode & 0777);
+            }));
             if (!n.fd) {
                 const int failed = errno;
                 n.forget_temporary();
                 if (failed == EEXIST) continue;
                 fail(failed);
             }
-            n.hold.reset(hold_temporary(n.dir.get(), n.temporary.c_str()));
+            n.hold = hold_temporary(dir, n.temporary.c_str());
             if (n.hold) break;
             // Removed by another command's clean-up before it was locked.
-            calls.close(n.fd.release());
+            n.fd.reset();
             n.forget_temporary();
         }
     }
     // The umask may have narrowed the mode the file was created with.
-    if (exists && calls.fchmod(n.fd.get(), mode) != 0) fail(errno);
+    const int fd = n.fd.get();
+    if (exists && take(DiskStep::set_mode, fd, [&] { return ::fchmod(fd, mode); }) != 0) fail(errno);
 }
 
 OutputFile::~OutputFile() {
@@ -168,9 +188,10 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(std::string_view bytes) {
-    auto& calls = system_calls();
+    const int fd = native_->fd.get();
     while (!bytes.empty()) {
-        const ssize_t written = calls.write(native_->fd.get(), bytes.data(), bytes.size());
+        const ssize_t written =
+            take(DiskStep::write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
@@ -179,17 +200,21 @@ void OutputFile::write(std::string_view bytes) {
 
 void OutputFile::finish() {
     Native& n = *native_;
-    auto& calls = system_calls();
-    if (calls.fsync(n.fd.get()) != 0) fail(errno);
-    const int closed = calls.close(n.fd.release());
-    if (closed != 0) fail(errno);
+    const int fd = n.fd.get();
+    if (take(DiskStep::flush_file, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
+    // A close that fails has closed the file all the same.
+    const int fault = injected_fault(DiskStep::close, fd);
+    if (::close(n.fd.release()) != 0 || fault) fail(fault ? fault : errno);
     // An unnamed file gets its temporary name now, to be renamed over the
     // target; it is locked already.
     while (n.temporary.empty()) {
         n.temporary = temporary_name(leaf_);
         n.slot = register_temporary(n.dir.get(), n.temporary);
-        if (calls.linkat(AT_FDCWD, fd_path(n.hold.get()).c_str(), n.dir.get(), n.temporary.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0)
+        const std::string unnamed = fd_path(n.hold.get());
+        if (take(DiskStep::name, n.hold.get(), [&] {
+                return ::linkat(AT_FDCWD, unnamed.c_str(), n.dir.get(), n.temporary.c_str(),
+                                AT_SYMLINK_FOLLOW);
+            }) == 0)
             break;
         const int failed = errno;
         n.forget_temporary();
@@ -199,13 +224,13 @@ void OutputFile::finish() {
 
 void OutputFile::replace_target() {
     Native& n = *native_;
-    if (system_calls().renameat(n.dir.get(), n.temporary.c_str(), n.dir.get(), leaf_.c_str()) != 0)
-        fail(errno);
+    if (rename_over(n.dir.get(), n.temporary, leaf_) != 0) fail(errno);
     n.forget_temporary();
 }
 
 void OutputFile::sync_folder() {
-    system_calls().fsync(native_->dir.get());
+    const int dir = native_->dir.get();
+    take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });
 }
 
 OutputFile::Old OutputFile::keep_old_aside() {
@@ -217,10 +242,11 @@ OutputFile::Old OutputFile::keep_old_aside() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = temporary_name(leaf_);
         n.kept_slot = register_temporary(n.dir.get(), n.kept);
-        const bool linked =
-            system_calls().linkat(n.dir.get(), leaf_.c_str(), n.dir.get(), n.kept.c_str(), 0) == 0;
+        const int dir = n.dir.get();
+        const bool linked = take(DiskStep::keep_old, -1,
+                                 [&] { return ::linkat(dir, leaf_.c_str(), dir, n.kept.c_str(), 0); }) == 0;
         const int failed = errno;
-        if (linked) n.kept_hold.reset(hold_temporary(n.dir.get(), n.kept.c_str()));
+        if (linked) n.kept_hold = hold_temporary(dir, n.kept.c_str());
         if (n.kept_hold) return Old::kept;
         if (!linked) n.kept.clear();
         n.drop_kept();
@@ -233,8 +259,7 @@ int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
         case Old::kept:
-            if (system_calls().renameat(n.dir.get(), n.kept.c_str(), n.dir.get(), leaf_.c_str()) != 0)
-                return errno;
+            if (rename_over(n.dir.get(), n.kept, leaf_) != 0) return errno;
             n.kept.clear();
             return 0;
         case Old::none: return ::unlinkat(n.dir.get(), leaf_.c_str(), 0) == 0 ? 0 : errno;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace cuewright {
+
+// The steps by which an output reaches the disk, each one system call, on
+// either platform; a platform without a step never takes it (Windows has no
+// unnamed files, so no close before naming, no naming, no mode to set and no
+// folder to flush).
+enum class DiskStep {
+    create_unnamed,  // the temporary file, without a name while it is written
+    create_named,    // the temporary file under its temporary name
+    write,
+    flush_file,
+    close,
+    name,      // an unnamed temporary given its temporary name
+    set_mode,  // the old target's mode given to the new file
+    keep_old,  // the old target kept aside as a second link, for a pair
+    replace,   // the temporary put over its target
+    flush_folder,
+};
+
+// The one place tests inject faults into the outputs of both platforms.
+// When set, it is called before each step with the descriptor or handle the
+// step works on (-1 when none) and returns 0 to let the step run, or the
+// error number (errno's kind, as messages are worded from) it fails with.
+using DiskFault = std::function<int(DiskStep step, std::intptr_t file)>;
+DiskFault& disk_fault();
+
+// The error a test made `step` fail with, 0 when none.
+inline int injected_fault(DiskStep step, std::intptr_t file = -1) {
+    const DiskFault& fault = disk_fault();
+    return fault ? fault(step, file) : 0;
+}
+
+}  // namespace cuewright
