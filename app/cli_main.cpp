@@ -200,8 +200,8 @@ int run(const Invocation& call) {
     WorkState state;
     if (call.command == "points") {
         const SyncTexts& texts = points_from_film(state, folder, call).texts;
-        std::printf("%s %s %s %s\n", texts.real_start.c_str(), texts.file_start.c_str(), texts.real_end.c_str(),
-                    texts.file_end.c_str());
+        std::printf("%s %s %s %s\n", texts.real_start.c_str(), texts.file_start.c_str(),
+                    texts.real_end.c_str(), texts.file_end.c_str());
         return 0;
     }
     if (call.command == "format") {

@@ -27,8 +27,8 @@ std::optional<SpeechFrames> read_speech_for_command_line(const std::filesystem::
         if (!terminal || read - shown < 60.0) return true;
         shown = read;
         if (length > 0.0)
-            std::fprintf(stderr, "\rReading the film: %s of %s (%d %%) ", clock(read).c_str(), clock(length).c_str(),
-                         int(std::min(100.0, read * 100.0 / length)));
+            std::fprintf(stderr, "\rReading the film: %s of %s (%d %%) ", clock(read).c_str(),
+                         clock(length).c_str(), int(std::min(100.0, read * 100.0 / length)));
         else
             std::fprintf(stderr, "\rReading the film: %s ", clock(read).c_str());
         return true;

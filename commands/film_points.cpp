@@ -72,8 +72,8 @@ std::string fixed_decimals(double value, int decimals, bool sign) {
     const long long scaled = std::llround(std::abs(value) * double(unit));
     const std::string fraction = std::to_string(scaled % unit);
     const std::string sign_text = value < 0 && scaled != 0 ? "-" : sign ? "+" : "";
-    return sign_text + std::to_string(scaled / unit) + "." + std::string(std::size_t(decimals) - fraction.size(), '0') +
-           fraction;
+    return sign_text + std::to_string(scaled / unit) + "." +
+           std::string(std::size_t(decimals) - fraction.size(), '0') + fraction;
 }
 
 std::string milliseconds(double seconds) {
@@ -90,10 +90,10 @@ std::string summary(const SpeechMatch& match, std::size_t subtitles, const std::
            " subtitles of " + kSousTitresSrt + " with " + std::to_string(points.real_matched) + " of the " +
            std::to_string(match.speech_starts) + " starts of speech found in " + film + ": " +
            percent(match.share) + " of the subtitles the film covers, where chance meets " +
-           percent(match.chance) + "; after the fit the largest error is " + milliseconds(points.largest_error) +
-           ", the median " + milliseconds(points.median_error) + "; scale " +
-           fixed_decimals(points.map.scale, 6, false) + ", offset " + fixed_decimals(points.map.offset, 3, true) +
-           " s.";
+           percent(match.chance) + "; after the fit the largest error is " +
+           milliseconds(points.largest_error) + ", the median " + milliseconds(points.median_error) +
+           "; scale " + fixed_decimals(points.map.scale, 6, false) + ", offset " +
+           fixed_decimals(points.map.offset, 3, true) + " s.";
 }
 
 // hh:mm:ss, for a place in the film.
@@ -105,7 +105,8 @@ std::string cut_warning(const MapBreak& cut) {
     const std::string at = clock_time(cut.file_time);
     return std::string("No single straight line fits the whole film: near ") + at + " in " + kSousTitresSrt +
            " the real times jump " + (cut.step > 0 ? "later" : "earlier") + " by " +
-           fixed_decimals(std::abs(cut.step), 1, false) + " s (a cut or an ad break). The sync points fit the part " +
+           fixed_decimals(std::abs(cut.step), 1, false) +
+           " s (a cut or an ad break). The sync points fit the part " +
            (cut.map_fits_earlier ? "before " : "from ") + at + (cut.map_fits_earlier ? "" : " on") +
            "; two sync points cannot mend both parts, so re-time the other part on its own.";
 }
@@ -113,7 +114,8 @@ std::string cut_warning(const MapBreak& cut) {
 }  // namespace
 
 std::optional<FilmPoints> film_points_command(WorkState& state, const std::filesystem::path& folder,
-                                              const std::filesystem::path& film, const SpeechReading& read_speech) {
+                                              const std::filesystem::path& film,
+                                              const SpeechReading& read_speech) {
     const FileSubtitles file = read_subtitles(state, folder);
     if (file.intervals.size() < 2)
         throw Failure({std::string(kSousTitresSrt) + " in ", path_part(folder),
@@ -123,13 +125,13 @@ std::optional<FilmPoints> film_points_command(WorkState& state, const std::files
     if (!speech) return std::nullopt;
     const SpeechMatch match = match_speech(file.intervals, *speech);
     if (match.refusal != MatchRefusal::None)
-        throw Failure({"The speech of ", path_part(film), " does not match the subtitles of " +
-                                                              std::string(kSousTitresSrt) + " in ",
-                       path_part(folder),
-                       ": no re-timing puts the subtitles on its speech clearly better than chance would (" +
-                           percent(match.share) + " of them against " + percent(match.chance) +
-                           "). It may be another film, a film whose speech is hidden under music or noise, or "
-                           "one more than ten minutes off; take the real times from the player instead."});
+        throw Failure(
+            {"The speech of ", path_part(film),
+             " does not match the subtitles of " + std::string(kSousTitresSrt) + " in ", path_part(folder),
+             ": no re-timing puts the subtitles on its speech clearly better than chance would (" +
+                 percent(match.share) + " of them against " + percent(match.chance) +
+                 "). It may be another film, a film whose speech is hidden under music or noise, or "
+                 "one more than ten minutes off; take the real times from the player instead."});
     const SyncPoints& points = match.points;
     FilmPoints result;
     const double file_start = file.intervals[points.first].start;

@@ -39,6 +39,7 @@ using SpeechReading = std::function<std::optional<SpeechFrames>(const std::files
 // film cannot be read, or when no clear match is found; no value when the
 // reading was stopped. Writes nothing.
 std::optional<FilmPoints> film_points_command(WorkState& state, const std::filesystem::path& folder,
-                                              const std::filesystem::path& film, const SpeechReading& read_speech);
+                                              const std::filesystem::path& film,
+                                              const SpeechReading& read_speech);
 
 }  // namespace cuewright

@@ -80,6 +80,10 @@ public:
 
     ~Decoder() {
         if (pid_ > 0) {
+            // The pipes closed first: an ffmpeg blocked writing to a full one
+            // is freed by the broken pipe, whatever it does with the signal.
+            samples_.reset();
+            report_.reset();
             ::kill(pid_, SIGTERM);
             wait();
         }

@@ -21,7 +21,10 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       folder_(std::move(folder)),
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
-      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }) {
+      player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      speech_points_(
+          *this, state_, controls_, feedback, [this] { return folder_(); },
+          [this] { return player_.film(); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(QStringLiteral("Cuewright"));
 

@@ -8,6 +8,7 @@
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/speech_points.h"
 #include "ui/window_controls.h"
 
 class QPushButton;
@@ -50,6 +51,7 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SpeechPoints speech_points_;
 };
 
 }  // namespace cuewright

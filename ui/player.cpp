@@ -152,6 +152,10 @@ Player::Reply Player::seek(double seconds) {
     return request({QStringLiteral("seek"), seconds, QStringLiteral("absolute+exact")});
 }
 
+Player::Reply Player::film() {
+    return request({QStringLiteral("get_property"), QStringLiteral("path")});
+}
+
 Player::Reply Player::load(const QString& film) {
     Reply paused = request({QStringLiteral("set_property"), QStringLiteral("pause"), true});
     if (!paused.data) return paused;

@@ -51,6 +51,9 @@ public:
     // Pauses the player at `seconds`, exactly rather than at a key frame.
     Reply seek(double seconds);
 
+    // The film the player plays, as it names it.
+    Reply film();
+
     // Replaces what the player plays by `film`, paused.
     Reply load(const QString& film);
 

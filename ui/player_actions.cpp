@@ -1,6 +1,7 @@
 #include "ui/player_actions.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -109,6 +110,17 @@ void PlayerActions::take_real_time(QLineEdit& box) {
         return;
     }
     box.setText(player_timecode(position.data->toDouble()));
+}
+
+QString PlayerActions::film() {
+    if (!player_ || player_->starting()) return {};
+    const Player::Reply path = player_->film();
+    if (!path.data) {
+        if (player_->gone()) player_.reset();
+        return {};
+    }
+    const QString film = path.data->toString();
+    return QFileInfo(film).isAbsolute() && QFileInfo::exists(film) ? film : QString();
 }
 
 void PlayerActions::follow_browser() {

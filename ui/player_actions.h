@@ -41,6 +41,10 @@ public:
     // Writes the player's position, hh:mm:ss,mmm, into `box`.
     void take_real_time(QLineEdit& box);
 
+    // The film the player plays, when it is one on this computer; empty
+    // otherwise, and without a message.
+    QString film();
+
     // Seeks the player, paused, to the browsed subtitle's start time.
     void follow_browser();
 

@@ -118,6 +118,7 @@ std::vector<Pair> paired(const std::vector<TimeInterval>& subtitles, std::size_t
                          const std::vector<double>& onsets, double length, const LinearMap& map,
                          double tolerance) {
     std::vector<Pair> pairs;
+    if (onsets.empty()) return pairs;
     for (std::size_t i = from; i < to; ++i) {
         const double mapped = map(subtitles[i].start);
         if (mapped < 0.0 || mapped >= length) continue;

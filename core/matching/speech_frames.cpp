@@ -47,7 +47,8 @@ std::vector<double> SpeechFrames::onsets(std::size_t silence) const {
     const auto frames = std::ptrdiff_t(count());
     for (std::ptrdiff_t k = quiet; k < frames; ++k) {
         if (speech_between(k, k + 1) == 1 && speech_between(k - 1, k) == 0 &&
-            speech_between(k - quiet, k) == 0 && std::ptrdiff_t(speech_between(k, k + kLasting)) * 5 >= kLasting * 3)
+            speech_between(k - quiet, k) == 0 &&
+            std::ptrdiff_t(speech_between(k, k + kLasting)) * 5 >= kLasting * 3)
             found.push_back(double(k) * kSpeechFrameSeconds);
     }
     return found;

@@ -179,10 +179,10 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
 
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c",
-                                  "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C", "points",
-                                  "points --film", "points --film=", "format --film f.mkv",
-                                  "synchro --film f.mkv a b c d", "points --film f.mkv extra"}) {
+    for (const char* arguments :
+         {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e", "-C", "-C ''",
+          "--bogus format", "format -C", "points", "points --film", "points --film=", "format --film f.mkv",
+          "synchro --film f.mkv a b c d", "points --film f.mkv extra"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
@@ -206,7 +206,8 @@ TEST(Cli, PointsFromAFilmThatCannotBeRead) {
           Case{"synchro", true, "Cannot open missing.mkv in " + here.path().string() + ": no such file."},
           Case{"points", false, "Cannot open sous-titres.srt in " + folder.path().string()}}) {
         if (c.with_subtitles) write_file(folder / "sous-titres.srt", kSrt);
-        const auto run = cli(here.path(), "-C '" + folder.path().string() + "' " + c.command + " --film missing.mkv");
+        const auto run =
+            cli(here.path(), "-C '" + folder.path().string() + "' " + c.command + " --film missing.mkv");
         EXPECT_EQ(run.status, 1) << c.command;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;

@@ -20,9 +20,9 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
-const char* const kWords[] = {"river", "house",  "morning", "station", "coffee",   "friend", "evening",
-                              "window", "garden", "letter", "money",   "doctor",   "winter", "summer",
-                              "mountain", "train", "city",  "music",   "night",    "story"};
+const char* const kWords[] = {"river",    "house",  "morning", "station", "coffee", "friend", "evening",
+                              "window",   "garden", "letter",  "money",   "doctor", "winter", "summer",
+                              "mountain", "train",  "city",    "music",   "night",  "story"};
 
 std::string timecode(double seconds) {
     return Conv_hhmmss(float(std::round(seconds * 1000.0) / 1000.0));
@@ -41,8 +41,8 @@ struct Scene {
     std::filesystem::path film;
 };
 
-Scene make_scene(const TempFolder& folder, unsigned seed, int count, double scale, double offset, int cut_at = -1,
-                 double step = 0.0, bool other = false) {
+Scene make_scene(const TempFolder& folder, unsigned seed, int count, double scale, double offset,
+                 int cut_at = -1, double step = 0.0, bool other = false) {
     std::mt19937 random(seed), elsewhere(seed + 1000);
     Scene scene;
     double other_at = 5.0;  // the other film's speech, timed on its own
@@ -54,9 +54,10 @@ Scene make_scene(const TempFolder& folder, unsigned seed, int count, double scal
         std::string text;
         for (int w = 0; w < words; ++w) text += std::string(w ? " " : "") + kWords[random() % 20];
         scene.file_starts.push_back(std::round(at * 1000.0) / 1000.0);
-        scene.real_starts.push_back(scene.file_starts.back() * scale + offset + (cut_at >= 0 && i >= cut_at ? step : 0.0));
-        srt += std::to_string(i + 1) + "\r\n" + timecode(at) + " --> " + timecode(at + shown) + "\r\n" + text +
-               "\r\n\r\n";
+        scene.real_starts.push_back(scene.file_starts.back() * scale + offset +
+                                    (cut_at >= 0 && i >= cut_at ? step : 0.0));
+        srt += std::to_string(i + 1) + "\r\n" + timecode(at) + " --> " + timecode(at + shown) + "\r\n" +
+               text + "\r\n\r\n";
         plan += std::to_string(other ? other_at : scene.real_starts.back()) + " " + text + "\n";
         other_at += shown + 1.0 + double(elsewhere() % 250) / 100.0;
         at += shown + 1.0 + double(random() % 250) / 100.0;
@@ -64,8 +65,9 @@ Scene make_scene(const TempFolder& folder, unsigned seed, int count, double scal
     write_file(folder / "sous-titres.srt", srt);
     write_file(folder / "speech.plan", plan);
     scene.film = folder / "film.mkv";
-    const std::string command = "bash '" CUEWRIGHT_SPEECH_TESTS "/make_film.sh' '" + (folder / "speech.plan").string() +
-                                "' " + std::to_string(scene.real_starts.back() + 8.0) + " '" + scene.film.string() + "'";
+    const std::string command =
+        "bash '" CUEWRIGHT_SPEECH_TESTS "/make_film.sh' '" + (folder / "speech.plan").string() + "' " +
+        std::to_string(scene.real_starts.back() + 8.0) + " '" + scene.film.string() + "'";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make the film: " + command);
     return scene;
 }
@@ -78,15 +80,17 @@ struct CliRun {
 
 // cuewright-cli run in `folder` with `arguments`.
 CliRun cli(const std::filesystem::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" CUEWRIGHT_CLI "' " + arguments +
-                                " >out.txt 2>err.txt </dev/null";
+    const std::string command =
+        "cd '" + folder.string() + "' && '" CUEWRIGHT_CLI "' " + arguments + " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(folder / "out.txt"), read_file(folder / "err.txt")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(folder / "out.txt"),
+            read_file(folder / "err.txt")};
 }
 
 // The start times of titres-durée.srt, in order.
 std::vector<double> retimed_starts(const TempFolder& folder) {
-    std::istringstream lines(read_file(folder / "titres-dur\xc3\xa9" "e.srt"));
+    std::istringstream lines(read_file(folder / "titres-dur\xc3\xa9"
+                                                "e.srt"));
     std::vector<double> starts;
     for (std::string line; std::getline(lines, line);) {
         if (line.find(" --> ") != std::string::npos) starts.push_back(seconds_of(line.substr(0, 12)));
@@ -112,7 +116,8 @@ TEST(FilmSpeech, EverySubtitleWithinAFifthOfASecond) {
         EXPECT_FALSE(line >> rest);
         EXPECT_EQ(points.out.back(), '\n');
         const auto file_index = [&](const std::string& text) {
-            return std::find(scene.file_starts.begin(), scene.file_starts.end(), std::round(seconds_of(text) * 1000) / 1000) -
+            return std::find(scene.file_starts.begin(), scene.file_starts.end(),
+                             std::round(seconds_of(text) * 1000) / 1000) -
                    scene.file_starts.begin();
         };
         ASSERT_LT(std::size_t(file_index(file_start)), scene.file_starts.size()) << file_start;
@@ -148,7 +153,8 @@ TEST(FilmSpeech, ACutIsNamed) {
     const auto near = points.err.find("near ");
     ASSERT_NE(near, std::string::npos) << points.err;
     // Named within a few lines of the first subtitle after the break.
-    EXPECT_NEAR(seconds_of(points.err.substr(near + 5, 8) + ",000"), scene.file_starts[18], 10.0) << points.err;
+    EXPECT_NEAR(seconds_of(points.err.substr(near + 5, 8) + ",000"), scene.file_starts[18], 10.0)
+        << points.err;
     EXPECT_NE(points.err.find("jump later by 5.0 s"), std::string::npos) << points.err;
 }
 

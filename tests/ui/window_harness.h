@@ -20,7 +20,7 @@
 namespace cuewright::testing {
 
 struct Message {
-    QString kind;  // "failed" or "warned"
+    QString kind;  // "failed", "warned" or "done"
     QString command;
     QString text;
     QString captions;  // the three "Go" captions when the message came
@@ -66,6 +66,9 @@ public:
     }
     void command_warned(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"warned", command, text, go_captions(*window)});
+    }
+    void command_done(QWidget* window, const QString& command, const QString& text) override {
+        messages.push_back({"done", command, text, go_captions(*window)});
     }
     QString choose_file(QWidget*, const QString&, const QString& folder) override {
         dialog_folders.push_back(folder);

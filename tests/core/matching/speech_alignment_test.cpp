@@ -140,6 +140,13 @@ TEST(SpeechAlignment, NoSpeechOrTooFewSubtitlesIsRefused) {
     EXPECT_EQ(match_speech({}, film.speech).refusal, MatchRefusal::TooFew);
     EXPECT_EQ(match_speech({film.subtitles[0]}, film.speech).refusal, MatchRefusal::TooFew);
     EXPECT_EQ(match_speech(film.subtitles, SpeechFrames()).refusal, MatchRefusal::NoMatch);
+    // A film all silence, and one all speech: no start of speech at all.
+    for (const bool speech : {false, true}) {
+        SpeechFrames frames;
+        for (int k = 0; k < 30000; ++k) frames.add(speech);
+        frames.finish();
+        EXPECT_EQ(match_speech(film.subtitles, frames).refusal, MatchRefusal::NoMatch) << speech;
+    }
 }
 
 TEST(SpeechAlignment, ACutIsNamed) {

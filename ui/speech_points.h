@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+#include "core/subtitles/work_state.h"
+#include "ui/feedback.h"
+#include "ui/window_controls.h"
+
+class QWidget;
+
+namespace cuewright {
+
+// Ctrl+L: the two sync points proposed from the film's speech. The film is
+// the one open in the player, or one the user chooses; a progress dialog
+// with Cancel shows while it is read. The four boxes and the two index
+// labels are filled and the summary shown; Synchro is not run. A refusal or
+// Cancel changes nothing.
+class SpeechPoints : public QObject {
+public:
+    using FolderSource = std::function<std::filesystem::path()>;
+    using FilmSource = std::function<QString()>;  // the player's film, or empty
+
+    SpeechPoints(QWidget& window, WorkState& state, const WindowControls& controls, Feedback& feedback,
+                 FolderSource folder, FilmSource player_film);
+
+    void propose();
+
+private:
+    QWidget& window_;
+    WorkState& state_;
+    const WindowControls& controls_;
+    Feedback& feedback_;
+    FolderSource folder_;
+    FilmSource player_film_;
+};
+
+}  // namespace cuewright
