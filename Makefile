@@ -1,7 +1,8 @@
 # make test:         build into build/ and run every test; the first time, and
 #                    whenever the list of packages changes, it first installs
 #                    what is missing (make deps checks again at any time).
-# make run:          install, build, open the window on a fresh copy of examples/.
+# make run:          install, build, open the window on build/run, a copy of
+#                    examples/ that keeps what the user did there.
 # make sanitize:     the tests again in a Debug build (assertions on) with
 #                    AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz:         every libFuzzer target of fuzz/ for FUZZ_SECONDS each.
@@ -36,7 +37,7 @@ WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_DIR))/wineprefix WINEDEBUG=-all DISPLA
 WINE64 ?= /usr/lib/wine/wine64
 
 .PHONY: windows windows-package windows-build
-.PHONY: all deps configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots bench verify
+.PHONY: all deps deps-dev configure build test run sanitize fuzz lint format-check clean install uninstall package screenshots bench verify
 
 all: build
 
@@ -48,6 +49,10 @@ DEPS_CHECKED = $(BUILD_DIR)/.deps-checked
 $(DEPS_CHECKED): scripts/install-deps.sh
 	@bash scripts/install-deps.sh
 	@mkdir -p $(BUILD_DIR) && touch $@
+
+# The tools for lint, fuzzing, screenshots and the packaging checks.
+deps-dev:
+	@bash scripts/install-deps.sh dev
 
 BUILD_TYPE ?= Release
 
@@ -85,7 +90,7 @@ package: build
 	cd $(BUILD_DIR) && cpack
 
 # The guide's screenshots again, from the window as it is now.
-screenshots: build
+screenshots: build deps-dev
 	@bash scripts/make-screenshots.sh $(BUILD_DIR)
 
 sanitize:
@@ -95,7 +100,7 @@ sanitize:
 # Each target starts from the seeds in fuzz/corpus/<target> and keeps what it
 # finds in build-fuzz/corpus/<target>; a crash stops the run and is left in
 # build-fuzz/ to be turned into a regression test. Assertions stay on.
-fuzz: $(DEPS_CHECKED)
+fuzz: $(DEPS_CHECKED) deps-dev
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
@@ -111,10 +116,10 @@ fuzz: $(DEPS_CHECKED)
 # The sources' own files only; the build tree provides the compile commands
 # and the generated Qt code they include. GCC's own warning options in those
 # commands are unknown to clang-tidy, which must not make them errors.
-lint: build
+lint: build deps-dev
 	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
 
-format-check: $(DEPS_CHECKED)
+format-check: deps-dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # The outputs of cuewright-cli.exe are compared with those of a Linux

@@ -1,22 +1,23 @@
 // cuewright-open: starts the window in the working folder for a subtitle file
-// or a folder. The window has no command line and works in the folder it was
-// started in; the desktop entry, "Open with" and the terminal come here.
+// or a folder. The desktop entry, "Open with" and the terminal come here; the
+// menu entry's start, with no file, asks for one.
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "core/files/file_error.h"
-#include "launcher/desktop_message.h"
-#include "launcher/working_folder.h"
+#include "launcher/enter_working_folder.h"
+#include "launcher/file_choice.h"
+#include "launcher/launch_arguments.h"
+#include "launcher/launch_report.h"
+#include "launcher/no_display_exit.h"
 #include "version.h"
 
 namespace {
@@ -26,35 +27,20 @@ using namespace cuewright;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage = "usage: cuewright-open [FILE | FOLDER]\n";
+constexpr const char* kUsage = "usage: cuewright-open [--ask] [FILE | FOLDER]\n";
 
 void print_help() {
     std::fputs(kUsage, stdout);
+    std::fputs("\nStarts the Cuewright window in the working folder for FILE or FOLDER:\n", stdout);
+    std::fputs(kWorkingFolderHelp, stdout);
     std::fputs("\n"
-               "Starts the Cuewright window in the working folder for FILE or FOLDER:\n"
-               "  FOLDER          that folder\n"
-               "  subtitle.srt    the folder it is in\n"
-               "  NAME.srt        the folder NAME.cuewright beside it, made when missing,\n"
-               "                  with the file copied in as subtitle.srt when it has none;\n"
-               "                  nothing there is overwritten and the file is only read\n"
-               "  nothing         the current folder\n"
+               "When FILE.srt changed after its copy in FILE.cuewright was made, the window\n"
+               "opens on the copy and a notice tells how to start again from FILE.srt.\n"
                "\n"
                "Exit status: 1 when the window could not be started (the reason is on\n"
                "standard error, and in a message box when there is no terminal),\n"
-               "2 when the command line is wrong.\n",
+               "2 when the command line is wrong; 0 when the file dialog was cancelled.\n",
                stdout);
-}
-
-// Standard error reaches nobody when the desktop started us: a box then says it too.
-void report(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    const bool on_desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!::isatty(STDERR_FILENO) && on_desktop) show_desktop_message(message);
-}
-
-int usage_error(const std::string& what) {
-    std::fprintf(stderr, "cuewright-open: %s\n%s", what.c_str(), kUsage);
-    return kUsageError;
 }
 
 // The window installed beside this program, or the program that
@@ -67,51 +53,48 @@ std::filesystem::path window_program() {
     return error ? std::filesystem::path("cuewright") : self.parent_path() / "cuewright";
 }
 
+// The file the user picks; the application that showed the dialog is gone
+// before the window starts.
+std::optional<std::filesystem::path> ask(int argc, char** argv) {
+    std::optional<QApplication> app;
+    {
+        const NoDisplayExit no_display(
+            "cuewright-open: no display to show the file dialog on; give the subtitle file or the folder "
+            "on the command line");
+        app.emplace(argc, argv);
+    }
+    return ask_for_subtitle_file();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::filesystem::path> argument;
-    bool options_done = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!options_done && (arg == "--help" || arg == "-h")) {
-            print_help();
-            return 0;
-        }
-        if (!options_done && arg == "--version") {
-            std::printf("cuewright-open %s\n%s", kVersion, kCopyrightNotice);
-            return 0;
-        }
-        if (!options_done && arg == "--") {
-            options_done = true;
-        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            return usage_error("unknown option " + std::string(arg));
-        } else if (argument) {
-            return usage_error("give one file or folder, not more");
-        } else {
-            argument = std::filesystem::path(arg);
-        }
+    auto arguments = parse_launch_arguments(argc, argv);
+    if (!arguments.error.empty()) {
+        std::fprintf(stderr, "cuewright-open: %s\n%s", arguments.error.c_str(), kUsage);
+        return kUsageError;
     }
-
-    std::filesystem::path folder;
-    try {
-        folder = prepare_working_folder(argument);
-    } catch (const std::exception& failure) {
-        report(failure.what());
-        return kFailed;
+    if (arguments.help) {
+        print_help();
+        return 0;
     }
-    if (::chdir(folder.c_str()) != 0) {
-        report(
-            file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "").what());
-        return kFailed;
+    if (arguments.version) {
+        std::printf("cuewright-open %s\n%s", kVersion, kCopyrightNotice);
+        return 0;
     }
+    if (arguments.ask && !arguments.target) {
+        arguments.target = ask(argc, argv);
+        if (!arguments.target) return 0;
+    }
+    if (!enter_working_folder(arguments.target)) return kFailed;
 
     const auto window = window_program();
     char name[] = "cuewright";
     char* window_argv[] = {name, nullptr};
     // A bare name is looked up on PATH; a path is started as it is.
     ::execvp(window.c_str(), window_argv);
-    report("Cannot start the Cuewright window " + window.string() + ": " + std::strerror(errno) +
-           ". Install Cuewright again, so that cuewright is beside cuewright-open.");
+    report(DesktopMessageKind::failure,
+           "Cannot start the Cuewright window " + window.string() + ": " + std::strerror(errno) +
+               ". Install Cuewright again, so that cuewright is beside cuewright-open.");
     return kFailed;
 }

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "core/files/file_error.h"
 #include "core/files/file_names.h"
+#include "core/text/paths.h"
+#include "launcher/subtitle_check.h"
 
 namespace cuewright {
 
@@ -47,15 +51,39 @@ void make_folder(const fs::path& folder) {
                      "Move the subtitle file to a folder you may write in, or move away what has that name.");
 }
 
+bool same_bytes(const fs::path& one, const fs::path& other) {
+    std::ifstream a(one, std::ios::binary), b(other, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
+
+// The copy in use is older than a changed original: the window keeps working
+// on the copy (a translation may be under way), and the user learns how to
+// start again from the original.
+std::string newer_original_notice(const fs::path& file, const fs::path& copy) {
+    std::error_code error;
+    const auto original_time = fs::last_write_time(file, error);
+    if (error) return {};
+    const auto copy_time = fs::last_write_time(copy, error);
+    if (error || original_time <= copy_time || same_bytes(file, copy)) return {};
+    const std::string folder = utf8_of(copy.parent_path());
+    return utf8_of(file.filename()) + " in " + utf8_of(file.parent_path()) +
+           " changed after it was copied to " + kSubtitleSrt + " in " + folder +
+           "; the window works on that copy, kept as it is. To start again from " + utf8_of(file.filename()) +
+           ", delete or rename " + kSubtitleSrt + " in " + folder + " and open the file again.";
+}
+
 // Copies `file` in as subtitle.srt unless the folder has one: a translation in
-// progress keeps its own.
-void copy_in(const fs::path& file, const fs::path& folder) {
+// progress keeps its own. Returns the notice for a copy kept although the
+// file changed since.
+std::string copy_in(const fs::path& file, const fs::path& folder) {
     const fs::path target = folder / kSubtitleSrt;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(target, error))) return;
+    if (fs::exists(fs::symlink_status(target, error))) return newer_original_notice(file, target);
     // Without options copy_file creates the target exclusively, so a file that
     // appeared meanwhile is kept too.
-    if (fs::copy_file(file, target, fs::copy_options::none, error) || error == std::errc::file_exists) return;
+    if (fs::copy_file(file, target, fs::copy_options::none, error) || error == std::errc::file_exists)
+        return {};
     std::error_code ignored;
     fs::remove(target, ignored);  // what a failed copy left
     throw file_error("Cannot write", kSubtitleSrt, folder, error.value(),
@@ -64,8 +92,8 @@ void copy_in(const fs::path& file, const fs::path& folder) {
 
 }  // namespace
 
-fs::path prepare_working_folder(const std::optional<fs::path>& argument) {
-    if (!argument) return fs::current_path();
+PreparedFolder prepare_working_folder(const std::optional<fs::path>& argument) {
+    if (!argument) return {fs::current_path(), {}};
     fs::path given = fs::absolute(*argument).lexically_normal();
     if (given.has_relative_path() && !given.has_filename()) given = given.parent_path();  // "films/"
 
@@ -74,16 +102,17 @@ fs::path prepare_working_folder(const std::optional<fs::path>& argument) {
     if (!fs::exists(status)) throw cannot_open(given, error ? error.value() : ENOENT);
     if (fs::is_directory(status)) {
         check_folder(given);
-        return given;
+        return {given, {}};
     }
     check_readable_file(given);
-    if (given.filename() == kSubtitleSrt) return given.parent_path();
+    if (given.filename() == kSubtitleSrt) return {given.parent_path(), {}};
+    check_subtitle_file(given);
 
     fs::path folder = given.parent_path() / (given.stem().string() + kWorkingFolderSuffix);
     make_folder(folder);
     check_folder(folder);
-    copy_in(given, folder);
-    return folder;
+    std::string notice = copy_in(given, folder);
+    return {folder, std::move(notice)};
 }
 
 }  // namespace cuewright

@@ -42,7 +42,7 @@ settle() { sleep 1; }
 start_window() {
   (cd "$1" && exec "$program") 2>/dev/null &
   window_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Cuewright$' | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name ' — Cuewright$' | head -n 1)
   settle
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Opens the window on a fresh copy of the sample folder, so the first Format
-# click has a subtitle.srt to work on and nothing in the tree is overwritten.
-# The copy is always BUILD_DIR/run, so its outputs are easy to find after.
+# Opens the window on a copy of the sample folder, so the first Format click
+# has a subtitle.srt to work on and nothing in the tree is overwritten. The
+# copy is always BUILD_DIR/run, so its outputs are easy to find after; what
+# the user did there is kept, and only sample files that are missing (deleted
+# or never copied) are copied again.
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -17,9 +19,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 folder=$build/run
-rm -rf "$folder"
-mkdir "$folder"
-cp -R "$root/examples/." "$folder/"
+mkdir -p "$folder"
+cp -R -n "$root/examples/." "$folder/"
 echo "run-window: working folder $folder"
 cd "$folder"
 exec "$program"

@@ -9,6 +9,7 @@
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
 #include "ui/speech_points.h"
+#include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
 class QPushButton;
@@ -34,10 +35,17 @@ public:
 private:
     static std::filesystem::path current_folder();
 
+    // The title and the tooltips name `folder`, found anew at every click, so
+    // a folder that was moved is followed; Synchro's also names the map of
+    // its last run.
+    void show_folder(const std::filesystem::path& folder);
+
     void format_clicked();
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // The four boxes, Start Real, Start File, End Real, End File.
+    void fill_sync_boxes(const SyncTexts& texts);
 
     // Runs `command` on the working folder, asked anew (the tooltips follow
     // it); only when it ran to its end does `go` read "OK". Any exception of
@@ -52,6 +60,8 @@ private:
     Browser browser_;
     PlayerActions player_;
     SpeechPoints speech_points_;
+    SyncBoxMenu sync_menu_;
+    QString last_map_;  // what the last Synchro's map does, in words
 };
 
 }  // namespace cuewright

@@ -57,7 +57,6 @@ PlayerActions::PlayerActions(QWidget& window, const Browser& browser, const Wind
         connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), &window_), &QShortcut::activated, this,
                 action);
     };
-    shortcut("Ctrl+O", [this] { choose_film(); });
     shortcut("Ctrl+1", [this] { take_real_time(*controls_.start_real); });
     shortcut("Ctrl+2", [this] { take_real_time(*controls_.end_real); });
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { follow_browser(); });

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QWidget>
 #include <cmath>
 
@@ -54,10 +53,7 @@ SpeechPoints::SpeechPoints(QWidget& window, WorkState& state, const WindowContro
       controls_(controls),
       feedback_(feedback),
       folder_(std::move(folder)),
-      player_film_(std::move(player_film)) {
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &window_), &QShortcut::activated, this,
-            [this] { propose(); });
-}
+      player_film_(std::move(player_film)) {}
 
 void SpeechPoints::propose() {
     std::optional<FilmPoints> points;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -13,12 +12,13 @@ class QWidget;
 
 namespace cuewright {
 
-// Ctrl+L: the two sync points proposed from the film's speech. The film is
+// The two sync points proposed from the film's speech (Ctrl+L, and the sync
+// boxes' menu). The film is
 // the one open in the player, or one the user chooses; a progress dialog
 // with Cancel shows while it is read. The four boxes and the two index
 // labels are filled and the summary shown; Synchro is not run. A refusal or
 // Cancel changes nothing.
-class SpeechPoints : public QObject {
+class SpeechPoints {
 public:
     using FolderSource = std::function<std::filesystem::path()>;
     using FilmSource = std::function<QString()>;  // the player's film, or empty

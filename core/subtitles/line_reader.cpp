@@ -48,9 +48,12 @@ bool Next_Time(WorkState& state, Channels& channels) {
     return false;
 }
 
+bool is_time_line(std::string_view line) {
+    return line.find(':') != std::string_view::npos && line.find(" --> ") != std::string_view::npos;
+}
+
 void Test_Time_Line(WorkState& state) {
-    const std::string_view line = state.Cur_Line;
-    state.Is_Time = line.find(':') != std::string_view::npos && line.find(" --> ") != std::string_view::npos;
+    state.Is_Time = is_time_line(state.Cur_Line);
 }
 
 bool is_index_line(std::string_view line) {

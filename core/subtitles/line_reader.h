@@ -20,8 +20,11 @@ bool Next_Line(WorkState& state, Channels& channels);
 // the last line read, or its old value. Returns whether a line was found.
 bool Next_Time(WorkState& state, Channels& channels);
 
-// Is_Time := Cur_Line contains both ":" and " --> ".
+// Is_Time := Cur_Line is a time line (is_time_line).
 void Test_Time_Line(WorkState& state);
+
+// A time line contains both ":" and " --> ".
+bool is_time_line(std::string_view line);
 
 // The index test: the whole line is a number: an optional sign, digits with
 // at most one decimal point, an optional exponent. "12", "-5", ".5", "1e3"

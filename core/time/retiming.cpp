@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/messages/failure.h"
-#include "core/text/characters.h"
 #include "core/text/numbers.h"
 #include "core/time/timecode.h"
 
@@ -108,46 +107,17 @@ RetimingMap retiming_map(const MapTexts& texts) {
 }
 
 SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string& retimed) {
-    std::optional<float> start;
-    std::optional<float> end;
-    std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
-    // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
-    // nothing or a blank after it, cut by its fields: no arrow can come
-    // before the one at character 14, so the fields are where they stand.
-    if (line.size() >= kTimeLineWidth && line.substr(12, 5) == " --> " &&
-        (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
-        start = timecode_paths::quick_read(line.substr(0, 12));
-        end = timecode_paths::quick_read(line.substr(17, 12));
-        kept_from = kTimeLineWidth;
-    }
-    if (!start || !end) {
-        start.reset();
-        end.reset();
-        kept_from = line.size();
-        if (const auto fields = split_time_fields(line)) {
-            start = read_timecode(fields->start);
-            end = read_timecode(fields->end);
-            kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
-        }
-    }
-    if (!start || !end) {
-        // Not written by its fields: read at the fixed positions, as a
-        // 29-character line, and nothing after the end timecode is kept.
-        const TimeParts parts = Split_Times(line);
-        start = Conv_Single(parts.start);
-        end = Conv_Single(parts.end);
-        kept_from = line.size();
-    }
-    const float new_start = retime(*start, map.scale, map.offset);
-    const float new_end = retime(*end, map.scale, map.offset);
-    if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(new_start) ||
+    const LineTimes times = read_time_line(line);
+    const float new_start = retime(times.start, map.scale, map.offset);
+    const float new_end = retime(times.end, map.scale, map.offset);
+    if (!std::isfinite(times.start) || !std::isfinite(times.end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
         return {};
-    char times[kTimeLineWidth];
-    write_hhmmss(new_start, times);
-    std::string_view(" --> ").copy(times + 12, 5);
-    write_hhmmss(new_end, times + 17);
-    retimed.assign(times, kTimeLineWidth).append(line.substr(kept_from));
+    char written[kTimeLineWidth];
+    write_hhmmss(new_start, written);
+    std::string_view(" --> ").copy(written + 12, 5);
+    write_hhmmss(new_end, written + 17);
+    retimed.assign(written, kTimeLineWidth).append(line.substr(times.kept_from));
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
 }
 

@@ -192,4 +192,36 @@ std::string_view start_time_text(std::string_view line) {
     return field(line, 0, kTimecodeWidth);
 }
 
+LineTimes read_time_line(std::string_view line) {
+    std::optional<float> start;
+    std::optional<float> end;
+    std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
+    // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
+    // nothing or a blank after it, cut by its fields: no arrow can come
+    // before the one at character 14, so the fields are where they stand.
+    if (line.size() >= kTimeLineWidth && line.substr(12, 5) == " --> " &&
+        (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
+        start = timecode_paths::quick_read(line.substr(0, 12));
+        end = timecode_paths::quick_read(line.substr(17, 12));
+        kept_from = kTimeLineWidth;
+    }
+    if (!start || !end) {
+        start.reset();
+        end.reset();
+        kept_from = line.size();
+        if (const auto fields = split_time_fields(line)) {
+            start = read_timecode(fields->start);
+            end = read_timecode(fields->end);
+            kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
+        }
+    }
+    if (!start || !end) {
+        // Not written by its fields: read at the fixed positions, as a
+        // 29-character line, and nothing after the end timecode is kept.
+        const TimeParts parts = Split_Times(line);
+        return {Conv_Single(parts.start), Conv_Single(parts.end), line.size()};
+    }
+    return {*start, *end, kept_from};
+}
+
 }  // namespace cuewright

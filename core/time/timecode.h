@@ -82,6 +82,18 @@ struct TimeLineFields {
 };
 std::optional<TimeLineFields> split_time_fields(std::string_view line);
 
+// The two times of a time line as the re-timing reads them: by the fields
+// (split_time_fields) when both are of the timecode form, and then
+// `kept_from` is where what follows the end timecode starts; otherwise at
+// the fixed positions of Split_Times by Conv_Single, and `kept_from` is the
+// line's size. The times may be non-finite; the caller checks.
+struct LineTimes {
+    float start = 0.0f;
+    float end = 0.0f;
+    std::size_t kept_from = 0;
+};
+LineTimes read_time_line(std::string_view line);
+
 // A subtitle's start as a sync point takes it from its time line: the start
 // as written when it is of the timecode form, trimmed; otherwise the first
 // 12 characters, spaces included. A view into the line.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -112,6 +113,60 @@ TEST(Launcher, AFileNamedRelativeToTheCurrentFolderOrStartingWithADash) {
     EXPECT_EQ(launch(folder.path(), "ep.srt").started_in, real_path(folder / "ep.cuewright"));
     EXPECT_EQ(launch(folder.path(), "-- -x.srt").started_in, real_path(folder / "-x.cuewright"));
     EXPECT_EQ(read_file(folder / "-x.cuewright/subtitle.srt"), kSrt);
+}
+
+// Not named .srt, yet subtitles: a time line near the start is enough,
+// in UTF-8, in an 8-bit set or in UTF-16 with its byte order mark.
+TEST(Launcher, AFileNotNamedSrtIsTakenWhenItHoldsATimeLine) {
+    using namespace std::string_literals;
+    const std::string utf16 = "\xFF\xFE"
+                              "1\0\r\0\n\0"
+                              "0\0:\0"
+                              "0\0 \0-\0-\0>\0 \0"
+                              "1\0\r\0\n\0"s;
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"ep.txt", kSrt},
+                                      {"EP.SRT", "not even subtitles"},
+                                      {"ep.sub", utf16},
+                                      {"late.sub", std::string(4000, '\n') + kSrt}}) {
+        TempFolder folder;
+        write_file(folder / name, bytes);
+        const auto run = launch(folder.path(), quote(name));
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(read_file(folder / (fs::path(name).stem().string() + ".cuewright") / "subtitle.srt"), bytes)
+            << name;
+    }
+}
+
+// The original changed after its copy was made: the window opens on the copy,
+// and the notice says how to start again from the original.
+TEST(Launcher, AnOriginalNewerThanItsCopyIsToldOf) {
+    TempFolder folder;
+    write_file(folder / "ep.srt", kSrt);
+    fs::create_directory(folder / "ep.cuewright");
+    write_file(folder / "ep.cuewright" / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOld.\r\n");
+    const auto copy_time = fs::last_write_time(folder / "ep.cuewright" / "subtitle.srt");
+    fs::last_write_time(folder / "ep.srt", copy_time + std::chrono::seconds(5));
+    auto run = launch(folder.path(), "ep.srt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.started_in, real_path(folder / "ep.cuewright"));
+    EXPECT_EQ(run.err,
+              "ep.srt in " + folder.path().string() + " changed after it was copied to subtitle.srt in " +
+                  (folder / "ep.cuewright").string() +
+                  "; the window works on that copy, kept as it is. To start again from ep.srt, delete "
+                  "or rename subtitle.srt in " +
+                  (folder / "ep.cuewright").string() + " and open the file again.\n");
+    EXPECT_EQ(read_file(folder / "ep.cuewright" / "subtitle.srt"),
+              "1\r\n00:00:01,000 --> 00:00:02,000\r\nOld.\r\n");
+
+    // An older original, or a newer one with the same bytes, is no news.
+    for (const auto& [bytes, offset] : {std::pair<std::string, int>{kSrt, -5}, {"same", 5}}) {
+        write_file(folder / "ep.cuewright" / "subtitle.srt", bytes == "same" ? kSrt : "changed copy");
+        fs::last_write_time(folder / "ep.srt", fs::last_write_time(folder / "ep.cuewright" / "subtitle.srt") +
+                                                   std::chrono::seconds(offset));
+        run = launch(folder.path(), "ep.srt");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "") << offset;
+    }
 }
 
 TEST(Launcher, AnExistingWorkingFolderIsReusedAsItIs) {
@@ -229,13 +284,27 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         Refusal{"TwoArguments", nothing, "a b", 2,
                 [](const std::string&) {
-                    return "cuewright-open: give one file or folder, not more\nusage: cuewright-open [FILE | "
-                           "FOLDER]\n";
+                    return "cuewright-open: give one file or folder, not more\nusage: cuewright-open [--ask] "
+                           "[FILE | FOLDER]\n";
                 }},
-        Refusal{"UnknownOption", nothing, "-x", 2,
-                [](const std::string&) {
-                    return "cuewright-open: unknown option -x\nusage: cuewright-open [FILE | FOLDER]\n";
-                }}),
+        Refusal{
+            "UnknownOption", nothing, "-x", 2,
+            [](const std::string&) {
+                return "cuewright-open: unknown option -x\nusage: cuewright-open [--ask] [FILE | FOLDER]\n";
+            }},
+        Refusal{
+            "AVideo",
+            [](const fs::path& folder) {
+                write_file(folder / "film.mkv", std::string("\x1a\x45\xdf\xa3\0\0\0\x01matroska\r\n", 18) +
+                                                    std::string(10000, '\x7f') + "0:1 --> 2");
+            },
+            "film.mkv", 1,
+            [](const std::string& folder) {
+                return "Cannot open film.mkv in " + folder +
+                       ": it is not a subtitle file (its name does not end in .srt and its first kilobytes "
+                       "hold no time line such as 00:00:01,000 --> 00:00:04,000). Give a SubRip subtitle "
+                       "file, or the folder to work in.\n";
+            }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Launcher, AWindowThatCannotStartIsReported) {

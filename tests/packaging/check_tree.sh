@@ -21,7 +21,7 @@ check_installed_tree() {
   entry=$(cd "$prefix/share/applications" && echo *.desktop)
   id=${entry%.desktop}
   grep -qx "Icon=$id" "$prefix/share/applications/$entry" || fail "$entry does not name the icon $id"
-  grep -qx "Exec=cuewright-open %f" "$prefix/share/applications/$entry" || fail "$entry does not start cuewright-open %f"
+  grep -qx "Exec=cuewright-open --ask %f" "$prefix/share/applications/$entry" || fail "$entry does not start cuewright-open --ask %f"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no icon named $id"
   grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo file does not carry the id $id"
   grep -q "<launchable type=\"desktop-id\">$entry</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "core/files/file_names.h"
+#include "ui/window_title.h"
 #include "window_harness.h"
 
 using namespace cuewright::testing;
@@ -73,7 +74,8 @@ private slots:
     void startWindowAndState() {
         Harness h;
         QCOMPARE(h.window.objectName(), QString("Subtitle"));
-        QCOMPARE(h.window.windowTitle(), QString("Cuewright"));
+        QCOMPARE(h.window.windowTitle(), QString::fromStdString(h.folder.path().filename().string()) +
+                                             QString::fromUtf8(" \u2014 Cuewright"));
         QCOMPARE(h.window.minimumSize(), QSize(292, 194));
         QCOMPARE(h.window.maximumSize(), QSize(292, 194));
         QCOMPARE(h.window.findChildren<QWidget*>().size(), 19);
@@ -168,8 +170,8 @@ private slots:
         QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
     }
 
-    // The folder is asked at every click, and the tooltips name the new one.
-    void tooltipsFollowTheFolder() {
+    // The folder is asked at every click, and the tooltips and the title name the new one.
+    void tooltipsAndTitleFollowTheFolder() {
         Harness h;
         const auto other = h.folder / "other <folder>";
         std::filesystem::create_directory(other);
@@ -180,6 +182,13 @@ private slots:
             const QString tip = h.button(name)->toolTip();
             QVERIFY2(tip.contains(QString::fromStdString(other.string()).toHtmlEscaped()), qPrintable(tip));
         }
+        QCOMPARE(h.window.windowTitle(), QString::fromUtf8("other <folder> \u2014 Cuewright"));
+        h.lookup = [other] { return std::filesystem::path(other.string() + "/"); };
+        h.button("Construire")->click();
+        QCOMPARE(h.window.windowTitle(), QString::fromUtf8("other <folder> \u2014 Cuewright"));
+        QCOMPARE(cuewright::window_title("/"), QString::fromUtf8("/ \u2014 Cuewright"));
+        QCOMPARE(cuewright::window_title("/films/\xC3\x89pisode 3"),
+                 QString::fromUtf8("\u00C9pisode 3 \u2014 Cuewright"));
     }
 
     void accessibleNamesFollowTheCaptions() {
