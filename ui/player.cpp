@@ -70,9 +70,9 @@ Player::~Player() {
     }
 }
 
-bool Player::starting() const {
-    return process_ && process_->state() != QProcess::NotRunning &&
-           socket_.state() != QLocalSocket::ConnectedState;
+bool Player::starting() {
+    QString why;
+    return process_ && !connect_socket(why) && !gone_;
 }
 
 QString Player::unreachable(const QString& reason) const {

@@ -42,8 +42,9 @@ public:
     // ended, or a request found the socket gone.
     bool gone() const { return gone_; }
 
-    // Whether the player we started has not yet opened its socket.
-    bool starting() const;
+    // Whether the player we started has not yet opened its socket: a
+    // connection is tried, which fails at once while there is none.
+    bool starting();
 
     // The playback position in seconds.
     Reply position();
