@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/matching/correlation.h"
+
 namespace cuewright {
 
 namespace {
@@ -34,48 +36,70 @@ constexpr std::array<double, 8> kChanceShifts{-37.0, -23.0, -13.0, -7.0, 7.0, 13
 constexpr std::size_t kFewestMatched = 6;
 constexpr double kLeastShare = 0.5;
 constexpr double kLeastMargin = 0.25;
+// The search tries some hundred thousand maps: a match that chance gives
+// one time in a hundred million is still a match.
+constexpr double kMostChanceTail = -8.0;
+
+// log10 of the chance that `met` or more of `count` subtitles meet a start of
+// speech when each does with probability `chance` (taken as 2 % at least):
+// few subtitles within the film make a high share cheap.
+double chance_tail(std::size_t met, std::size_t count, double chance) {
+    const double p = std::max(chance, 0.02);
+    double tail = 0.0;
+    for (std::size_t k = met; k <= count; ++k) {
+        const double n = double(count), m = double(k);
+        tail += std::exp(std::lgamma(n + 1) - std::lgamma(m + 1) - std::lgamma(n - m + 1) + m * std::log(p) +
+                         (n - m) * std::log1p(-p));
+    }
+    return tail > 0.0 ? std::log10(tail) : -1e300;
+}
+
 // A part of the film that a second map fits, a cut or an ad break away.
 constexpr std::size_t kSmallestPart = 5;
 constexpr double kSmallestStep = 2.0;
 constexpr double kMostMatchedInACutPart = 0.3;
 
-std::ptrdiff_t frame_at(double seconds) {
-    return std::ptrdiff_t(std::lround(seconds / kSpeechFrameSeconds));
+// The steps of the coarse search in speech frames.
+constexpr std::size_t kFramesPerStep = 10;
+
+// The film's speech per coarse step less the film's average: high where
+// there is speech, below zero where there is silence.
+std::vector<double> speech_steps(const SpeechFrames& speech, double speech_share) {
+    std::vector<double> steps;
+    for (std::size_t from = 0; from < speech.count(); from += kFramesPerStep) {
+        const std::size_t to = std::min(from + kFramesPerStep, speech.count());
+        steps.push_back(double(speech.speech_between(std::ptrdiff_t(from), std::ptrdiff_t(to))) /
+                            double(to - from) -
+                        speech_share);
+    }
+    return steps;
 }
 
-// How much more the mapped subtitles lie over speech than they would over
-// the film's average, in frames: high when they fall on speech and their
-// gaps on silence.
-double overlap(const std::vector<TimeInterval>& subtitles, std::size_t from, std::size_t to,
-               const SpeechFrames& speech, double speech_share, const LinearMap& map) {
-    const auto frames = std::ptrdiff_t(speech.count());
-    double score = 0.0;
+// How much of each coarse step the subtitles [from, to) cover at `scale` and
+// no offset, from step `first` on.
+struct Cover {
+    std::vector<double> steps;
+    std::ptrdiff_t first = 0;
+};
+
+Cover subtitle_cover(const std::vector<TimeInterval>& subtitles, std::size_t from, std::size_t to,
+                     double scale) {
+    Cover cover;
+    double earliest = 1e300, latest = -1e300;
     for (std::size_t i = from; i < to; ++i) {
-        const std::ptrdiff_t start = std::max<std::ptrdiff_t>(frame_at(map(subtitles[i].start)), 0);
-        const std::ptrdiff_t end = std::min(frame_at(map(subtitles[i].end)), frames);
-        if (end > start)
-            score += double(speech.speech_between(start, end)) - speech_share * double(end - start);
+        earliest = std::min(earliest, subtitles[i].start * scale);
+        latest = std::max(latest, subtitles[i].end * scale);
     }
-    return score;
-}
-
-// The offset in [low, high] by `step` under which the subtitles [from, to)
-// of scale `scale` overlap speech most.
-LinearMap best_offset(const std::vector<TimeInterval>& subtitles, std::size_t from, std::size_t to,
-                      const SpeechFrames& speech, double speech_share, double scale, double low, double high,
-                      double step) {
-    LinearMap best{scale, low};
-    double best_score = -1e300;
-    const auto steps = std::size_t(std::lround((high - low) / step));
-    for (std::size_t k = 0; k <= steps; ++k) {
-        const LinearMap map{scale, low + double(k) * step};
-        const double score = overlap(subtitles, from, to, speech, speech_share, map);
-        if (score > best_score) {
-            best_score = score;
-            best = map;
-        }
+    if (!(latest > earliest)) return cover;
+    cover.first = std::ptrdiff_t(std::floor(earliest / kCoarseStep));
+    cover.steps.assign(std::size_t(std::ptrdiff_t(std::ceil(latest / kCoarseStep)) - cover.first + 1), 0.0);
+    for (std::size_t i = from; i < to; ++i) {
+        const double start = subtitles[i].start * scale / kCoarseStep - double(cover.first);
+        const double end = subtitles[i].end * scale / kCoarseStep - double(cover.first);
+        for (auto k = std::size_t(std::max(start, 0.0)); double(k) < end && k < cover.steps.size(); ++k)
+            cover.steps[k] += std::min(end, double(k + 1)) - std::max(start, double(k));
     }
-    return best;
+    return cover;
 }
 
 struct Pair {
@@ -199,12 +223,43 @@ struct Aligner {
             ? 0.0
             : double(speech.speech_between(0, std::ptrdiff_t(speech.count()))) / double(speech.count());
 
+    // The film's speech, correlated with the subtitles' cover by the fast
+    // Fourier transform: every offset in one pass.
+    Correlator correlator{speech_steps(speech, speech_share), longest_cover()};
+
+    std::size_t longest_cover() const {
+        const auto [low, high] = std::minmax_element(kScales.begin(), kScales.end());
+        return subtitle_cover(subtitles, 0, subtitles.size(), *high).steps.size() +
+               subtitle_cover(subtitles, 0, subtitles.size(), *low).steps.size();
+    }
+
+    // The offset within kLargestOffset either way under which the subtitles
+    // [from, to) of scale `scale` cover the most speech and the least silence.
+    LinearMap coarse(std::size_t from, std::size_t to, double scale) const {
+        const Cover cover = subtitle_cover(subtitles, from, to, scale);
+        LinearMap best{scale, 0.0};
+        if (cover.steps.empty()) return best;
+        const std::vector<double> scores = correlator.correlate(cover.steps);
+        const auto reach = std::ptrdiff_t(std::lround(kLargestOffset / kCoarseStep));
+        const auto moving = std::ptrdiff_t(cover.steps.size());
+        double best_score = -1e300;
+        // scores[k + moving - 1] puts the cover's step 0 on the film's step
+        // k, an offset of (k - first) steps.
+        for (std::ptrdiff_t shift = -reach; shift <= reach; ++shift) {
+            const std::ptrdiff_t index = cover.first + shift + moving - 1;
+            if (index < 0 || index >= std::ptrdiff_t(scores.size())) continue;
+            if (scores[std::size_t(index)] > best_score) {
+                best_score = scores[std::size_t(index)];
+                best.offset = double(shift) * kCoarseStep;
+            }
+        }
+        return best;
+    }
+
     // The best fit of subtitles [from, to) at `scale`.
     Fit search(std::size_t from, std::size_t to, double scale) const {
-        const LinearMap coarse = best_offset(subtitles, from, to, speech, speech_share, scale,
-                                             -kLargestOffset, kLargestOffset, kCoarseStep);
-        return refined(subtitles, from, to, onsets, length, onset_offset(subtitles, from, to, onsets, coarse),
-                       true);
+        return refined(subtitles, from, to, onsets, length,
+                       onset_offset(subtitles, from, to, onsets, coarse(from, to, scale)), true);
     }
 
     double chance(const LinearMap& map, std::size_t count) const {
@@ -303,6 +358,10 @@ SpeechMatch match_speech(const std::vector<TimeInterval>& subtitles, const Speec
         match.refusal = MatchRefusal::TooFew;
         return match;
     }
+    if (speech.count() == 0) {
+        match.refusal = MatchRefusal::NoMatch;
+        return match;
+    }
     const Aligner aligner{subtitles, speech};
     match.speech_starts = aligner.onsets.size();
     Fit best;
@@ -325,7 +384,8 @@ SpeechMatch match_speech(const std::vector<TimeInterval>& subtitles, const Speec
         match.chance = aligner.chance(best.map, match.within_film);
     }
     const bool clear = best.pairs.size() >= kFewestMatched && match.share >= kLeastShare &&
-                       match.share - match.chance >= kLeastMargin;
+                       match.share - match.chance >= kLeastMargin &&
+                       chance_tail(best.pairs.size(), match.within_film, match.chance) < kMostChanceTail;
     if (!clear) {
         match.refusal = MatchRefusal::NoMatch;
         return match;

@@ -34,7 +34,7 @@ sox -n -r $rate -c 1 -b 16 "$work/end.wav" trim 0 "$rest"
 sox "${pieces[@]}" "$work/end.wav" "$work/speech.wav"
 
 # Noise about 20 dB under the voice, and a slow chord that swells and fades.
-sox -n -r $rate -c 1 -b 16 "$work/noise.wav" synth "$length" pinknoise vol 0.02
+sox -R -n -r $rate -c 1 -b 16 "$work/noise.wav" synth "$length" pinknoise vol 0.02
 sox -n -r $rate -c 1 -b 16 "$work/tones.wav" synth "$length" sine 196 sine 247 sine 294 \
   remix - tremolo 0.2 60 vol 0.015
 sox -m -v 1 "$work/speech.wav" -v 1 "$work/noise.wav" -v 1 "$work/tones.wav" "$work/sound.wav"
