@@ -27,7 +27,7 @@ namespace {
 
 // What ffmpeg says is kept up to this size: its report on the input comes
 // first, an error last.
-constexpr std::size_t kKeptReport = 16 * 1024;
+constexpr std::size_t kKeptReport = std::size_t{16} * 1024;
 constexpr std::size_t kFramesPerProgress = 100;
 
 Failure film_failure(const std::filesystem::path& film, std::string_view what, std::string_view advice) {
@@ -127,6 +127,7 @@ public:
                                            "pcm_s16le",
                                            "pipe:1"};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
         const int error = ::posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
