@@ -18,8 +18,8 @@
 #include "commands/synchro.h"
 #include "commands/too_large.h"
 #include "core/files/console.h"
-#include "core/files/file_error.h"
 #include "core/files/file_names.h"
+#include "core/files/folder_path.h"
 #include "core/files/signals.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/work_state.h"
@@ -43,72 +43,74 @@ constexpr const char* kUsage =
     "  or:  cuewright-cli --help | --version\n";
 
 void print_help() {
-    std::fputs(kUsage, stdout);
-    std::printf("\n"
-                "Runs one of Cuewright's commands on the working files of a folder.\n"
-                "\n"
-                "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
-                "           on one line) and subtitle.dat (the time line of each subtitle)\n"
-                "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
-                "           sous-titres.srt\n"
-                "  synchro  re-time sous-titres.srt into %s by the straight line\n"
-                "           through two sync points, each the real time at which a subtitle\n"
-                "           should fall and its time in the file, given in this order:\n"
-                "             REAL_START  real time of the first sync point    (Start Real)\n"
-                "             FILE_START  its time in sous-titres.srt           (Start File)\n"
-                "             REAL_END    real time of the second sync point   (End Real)\n"
-                "             FILE_END    its time in sous-titres.srt           (End File)\n"
-                "           Messages name them by the window's boxes, in brackets. Without\n"
-                "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
-                "           leaves the times as they are.\n"
-                "  points   find two sync points in the film FILM (--film FILM): its sound is\n"
-                "           decoded by ffmpeg, its speech found 10 ms by 10 ms, and the\n"
-                "           subtitles of sous-titres.srt aligned with it, at the common\n"
-                "           frame-rate ratios and up to ten minutes either way. Prints\n"
-                "           REAL_START FILE_START REAL_END FILE_END on one line, for synchro;\n"
-                "           with -v, how many subtitles met a start of speech, how well and\n"
-                "           against chance, on standard error. A match no better than\n"
-                "           chance is refused (exit status 1, nothing printed); a cut or an\n"
-                "           ad break is named on standard error. FILM is taken from the\n"
-                "           folder the command is run in, not from -C DIR.\n"
-                "  synchro --film FILM  both in one run: the sync points found in FILM,\n"
-                "           then synchro through them.\n"
-                "\n"
-                "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
-                "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
-                "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
-                "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
-                "what follows the end time; a time that falls before 00:00:00,000 or from\n"
-                "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
-                "standard error tells how many.\n"
-                "\n"
-                "  -C DIR   work in DIR instead of the current folder\n"
-                "  -v       print one line of what was done\n"
-                "  --film FILM  the film whose speech points and synchro align the\n"
-                "           subtitles with (while it is read, its progress shows on\n"
-                "           standard error when that is a terminal)\n"
-                "  --       end of the options: all that follows is the command and its\n"
-                "           texts, even a text that starts with - (a time such as\n"
-                "           -0:00:02 needs no --)\n"
-                "Options may come before or after the command.\n"
-                "\n"
-                "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
-                "error), 2 the command line is wrong.\n"
-                "\n"
-                "Example:\n"
-                "  cuewright-cli -C films/ep1 format\n"
-                "  (translate films/ep1/subtitle.txt line by line)\n"
-                "  cuewright-cli -C films/ep1 build\n"
-                "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
-                "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
-                "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
-                "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
-                "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n",
-                kTitresDureeSrt);
+    write_message(stdout,
+                  std::string(kUsage) +
+                      "\n"
+                      "Runs one of Cuewright's commands on the working files of a folder.\n"
+                      "\n"
+                      "  format   split subtitle.srt into subtitle.txt (the text of each subtitle\n"
+                      "           on one line) and subtitle.dat (the time line of each subtitle)\n"
+                      "  build    join subtitle.txt and subtitle.dat into a newly numbered\n"
+                      "           sous-titres.srt\n"
+                      "  synchro  re-time sous-titres.srt into " +
+                      kTitresDureeSrt +
+                      " by the straight line\n"
+                      "           through two sync points, each the real time at which a subtitle\n"
+                      "           should fall and its time in the file, given in this order:\n"
+                      "             REAL_START  real time of the first sync point    (Start Real)\n"
+                      "             FILE_START  its time in sous-titres.srt           (Start File)\n"
+                      "             REAL_END    real time of the second sync point   (End Real)\n"
+                      "             FILE_END    its time in sous-titres.srt           (End File)\n"
+                      "           Messages name them by the window's boxes, in brackets. Without\n"
+                      "           them: 00:00:00,000 00:00:00,000 01:00:00,000 01:00:00,000, which\n"
+                      "           leaves the times as they are.\n"
+                      "  points   find two sync points in the film FILM (--film FILM): its sound is\n"
+                      "           decoded by ffmpeg, its speech found 10 ms by 10 ms, and the\n"
+                      "           subtitles of sous-titres.srt aligned with it, at the common\n"
+                      "           frame-rate ratios and up to ten minutes either way. Prints\n"
+                      "           REAL_START FILE_START REAL_END FILE_END on one line, for synchro;\n"
+                      "           with -v, how many subtitles met a start of speech, how well and\n"
+                      "           against chance, on standard error. A match no better than\n"
+                      "           chance is refused (exit status 1, nothing printed); a cut or an\n"
+                      "           ad break is named on standard error. FILM is taken from the\n"
+                      "           folder the command is run in, not from -C DIR.\n"
+                      "  synchro --film FILM  both in one run: the sync points found in FILM,\n"
+                      "           then synchro through them.\n"
+                      "\n"
+                      "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
+                      "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
+                      "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
+                      "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
+                      "what follows the end time; a time that falls before 00:00:00,000 or from\n"
+                      "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
+                      "standard error tells how many.\n"
+                      "\n"
+                      "  -C DIR   work in DIR instead of the current folder\n"
+                      "  -v       print one line of what was done\n"
+                      "  --film FILM  the film whose speech points and synchro align the\n"
+                      "           subtitles with (while it is read, its progress shows on\n"
+                      "           standard error when that is a terminal)\n"
+                      "  --       end of the options: all that follows is the command and its\n"
+                      "           texts, even a text that starts with - (a time such as\n"
+                      "           -0:00:02 needs no --)\n"
+                      "Options may come before or after the command.\n"
+                      "\n"
+                      "Exit status: 0 done, 1 the command failed (the reason is on standard\n"
+                      "error), 2 the command line is wrong.\n"
+                      "\n"
+                      "Example:\n"
+                      "  cuewright-cli -C films/ep1 format\n"
+                      "  (translate films/ep1/subtitle.txt line by line)\n"
+                      "  cuewright-cli -C films/ep1 build\n"
+                      "  cuewright-cli -C films/ep1 synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000\n"
+                      "  (the subtitle at 00:00:12,000 in the file really starts at 10 seconds,\n"
+                      "  the one at 01:00:05,000 at one hour: scale 0.9991651, offset\n"
+                      "  -1.99008335000008, and \"0:10:00 --> 0:10:02,5 X1:100 X2:600\" becomes\n"
+                      "  \"00:09:57,509 --> 00:10:00,007 X1:100 X2:600\")\n");
 }
 
 int usage_error(const std::string& what) {
-    std::fprintf(stderr, "cuewright-cli: %s\n%s", what.c_str(), kUsage);
+    write_message(stderr, "cuewright-cli: " + what + "\n" + kUsage);
     return kUsageError;
 }
 
@@ -158,7 +160,7 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     }
     if (call.help || call.version) return {};
 
-    if (operands.empty()) return "no command given";
+    if (operands.empty()) return "no command given" + quoting_hint(args);
     call.command = operands.front();
     call.arguments.assign(operands.begin() + 1, operands.end());
     if (call.command != "format" && call.command != "build" && call.command != "synchro" &&
@@ -174,34 +176,25 @@ std::string parse(const std::vector<std::string>& args, Invocation& call) {
     return {};
 }
 
-// The folder as messages name it: absolute, without "." parts or a trailing
-// separator.
-std::filesystem::path working_folder(const std::filesystem::path& given) {
-    std::error_code error;
-    auto folder = std::filesystem::absolute(given, error).lexically_normal();
-    if (error) throw working_folder_error(error);
-    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
-    return folder;
-}
-
 // The sync points in the film's speech; its summary (-v) and any cut on
 // standard error, so that $(cuewright-cli points ...) gets only the times.
-FilmPoints points_from_film(WorkState& state, const std::filesystem::path& folder, const Invocation& call) {
+FilmPoints points_from_film(const std::filesystem::path& folder, const Invocation& call) {
     // As any file the user names, the film is taken from where the command runs.
     const auto film = std::filesystem::absolute(call.film);
-    FilmPoints points = *film_points_command(state, folder, film, read_speech_for_command_line);
-    if (call.verbose) std::fprintf(stderr, "points: %s\n", points.summary.c_str());
-    if (!points.warning.empty()) std::fprintf(stderr, "%s\n", points.warning.c_str());
+    FilmPoints points = *film_points_command(folder, film, read_speech_for_command_line);
+    if (call.verbose) write_message(stderr, "points: " + points.summary + "\n");
+    if (!points.warning.empty()) write_message(stderr, points.warning + "\n");
     return points;
 }
 
 int run(const Invocation& call) {
-    const auto folder = working_folder(call.folder);
+    const auto [folder, notice] = resolve_folder(call.folder);
+    if (!notice.empty()) write_message(stderr, "cuewright-cli: " + notice + "\n");
     WorkState state;
     if (call.command == "points") {
-        const SyncTexts& texts = points_from_film(state, folder, call).texts;
-        std::printf("%s %s %s %s\n", texts.real_start.c_str(), texts.file_start.c_str(),
-                    texts.real_end.c_str(), texts.file_end.c_str());
+        const SyncTexts& texts = points_from_film(folder, call).texts;
+        write_message(stdout, texts.real_start + " " + texts.file_start + " " + texts.real_end + " " +
+                                  texts.file_end + "\n");
         return 0;
     }
     if (call.command == "format") {
@@ -211,21 +204,24 @@ int run(const Invocation& call) {
         } catch (const std::bad_alloc&) {
             throw format_too_large(folder);
         }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
+        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
         if (call.verbose)
-            std::printf("format: %zu subtitles -> %s, %s\n", result.subtitles, kSubtitleTxt, kSubtitleDat);
+            write_message(stdout, "format: " + std::to_string(result.subtitles) + " subtitles -> " +
+                                      kSubtitleTxt + ", " + kSubtitleDat + "\n");
     } else if (call.command == "build") {
         BuildResult result;
         try {
-            result = build_command(state, folder);
+            result = build_command(folder);
         } catch (const std::bad_alloc&) {
             throw build_too_large(folder);
         }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
-        if (call.verbose) std::printf("build: %zu entries -> %s\n", result.entries, kSousTitresSrt);
+        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
+        if (call.verbose)
+            write_message(stdout, "build: " + std::to_string(result.entries) + " entries -> " +
+                                      kSousTitresSrt + "\n");
     } else {
         SyncTexts texts = start_sync_texts();
-        if (!call.film.empty()) texts = points_from_film(state, folder, call).texts;
+        if (!call.film.empty()) texts = points_from_film(folder, call).texts;
         if (call.arguments.size() == 4)
             texts = {call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[3]};
         SynchroResult result;
@@ -234,10 +230,10 @@ int run(const Invocation& call) {
         } catch (const std::bad_alloc&) {
             throw synchro_too_large(folder);
         }
-        if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
+        if (!result.warning.empty()) write_message(stderr, result.warning + "\n");
         if (call.verbose)
-            std::printf("synchro: scale %s, offset %s\n", state.Scale_Text.c_str(),
-                        state.Offset_Text.c_str());
+            write_message(stdout,
+                          "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text + "\n");
     }
     return 0;
 }
@@ -247,8 +243,8 @@ int run(const Invocation& call) {
 int flush_standard_output(int status) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    std::fprintf(stderr, "cuewright-cli: cannot write to standard output: %s\n",
-                 errno ? std::strerror(errno) : "write error");
+    write_message(stderr, std::string("cuewright-cli: cannot write to standard output: ") +
+                              (errno ? std::strerror(errno) : "write error") + "\n");
     return kFailed;
 }
 
@@ -261,14 +257,14 @@ int parse_and_run(int argc, char** argv) {
         return 0;
     }
     if (call.version) {
-        std::printf("cuewright-cli %s\n%s", kVersion, kCopyrightNotice);
+        write_message(stdout, std::string("cuewright-cli ") + kVersion + "\n" + kCopyrightNotice);
         return 0;
     }
 
     try {
         return run(call);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "cuewright-cli: %s\n", failure.what());
+        write_message(stderr, std::string("cuewright-cli: ") + failure.what() + "\n");
         return kFailed;
     }
 }
@@ -282,7 +278,7 @@ int main(int argc, char** argv) {
     try {
         status = parse_and_run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("cuewright-cli: out of memory\n", stderr);
+        write_message(stderr, "cuewright-cli: out of memory\n");
     }
     return flush_standard_output(status);
 }

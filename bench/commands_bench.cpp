@@ -65,8 +65,7 @@ void BM_Build(benchmark::State& bench) {
     WorkState setup;
     format_command(setup, folder().path());
     for (auto _ : bench) {
-        WorkState state;
-        benchmark::DoNotOptimize(build_command(state, folder().path()));
+        benchmark::DoNotOptimize(build_command(folder().path()));
     }
     bench.SetBytesProcessed(bench.iterations() *
                             std::int64_t(folder().size_of(kSubtitleTxt) + folder().size_of(kSubtitleDat)));
@@ -76,7 +75,7 @@ BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
 void BM_Synchro(benchmark::State& bench) {
     WorkState setup;
     format_command(setup, folder().path());
-    build_command(setup, folder().path());
+    build_command(folder().path());
     const SyncTexts texts{"00:00:10,000", "00:00:12,000", "01:00:00,000", "01:00:05,000"};
     for (auto _ : bench) {
         WorkState state;

@@ -1,6 +1,8 @@
 #include "commands/build.h"
 
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
@@ -26,33 +28,36 @@ std::string_view decimal(std::size_t number, char (&digits)[24]) {
 
 }  // namespace
 
-BuildResult build_command(WorkState& state, const std::filesystem::path& folder) {
+BuildResult build_command(const std::filesystem::path& folder) {
     Channels channels(folder);
     // Both inputs first, so that a missing one leaves sous-titres.srt alone.
     channels.open_read(kTexts, kSubtitleTxt);
     channels.open_read(kTimes, kSubtitleDat);
     channels.open_write(kOutput, kSousTitresSrt);
 
+    LineInput& texts = channels.input(kTexts);
+    LineInput& times = channels.input(kTimes);
     BuildResult result;
     bool times_left = true;
-    while (!channels.at_end(kTexts)) {
-        if (!Next_Line(state, channels)) break;  // trailing blank or comment lines
+    while (const auto text = Next_Line(texts)) {
         ++result.text_lines;
-        if (times_left) times_left = Next_Time(state, channels);
+        std::optional<std::string_view> time;
+        if (times_left) {
+            time = Next_Time(times);
+            times_left = time.has_value();
+        }
         if (!times_left) continue;  // counted for the warning, not written
         ++result.time_lines;
         ++result.entries;
         if (result.entries > 1) channels.write_line(kOutput, "");
         char digits[24];
         channels.write_line(kOutput, decimal(result.entries, digits));
-        channels.write_line(kOutput, state.Aux_Line);
-        channels.write_line(kOutput, state.Cur_Line);
+        channels.write_line(kOutput, *time);
+        channels.write_line(kOutput, *text);
     }
     // Time lines left over are only counted, so the warning can tell.
-    if (times_left) {
-        WorkState scratch;
-        while (Next_Time(scratch, channels)) ++result.time_lines;
-    }
+    if (times_left)
+        while (Next_Time(times)) ++result.time_lines;
 
     channels.close(kOutput);
     channels.close(kTimes);

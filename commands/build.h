@@ -19,6 +19,6 @@ struct BuildResult {
 
 // Joins subtitle.txt and subtitle.dat of `folder` into a newly numbered
 // sous-titres.srt. Throws Failure; a failed run leaves the output as it was.
-BuildResult build_command(WorkState& state, const std::filesystem::path& folder);
+BuildResult build_command(const std::filesystem::path& folder);
 
 }  // namespace cuewright

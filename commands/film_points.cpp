@@ -9,6 +9,7 @@
 #include "core/matching/speech_alignment.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/line_reader.h"
+#include "core/text/numbers.h"
 #include "core/text/paths.h"
 #include "core/time/timecode.h"
 
@@ -23,39 +24,22 @@ struct FileSubtitles {
     std::vector<std::string> start_texts;
 };
 
-// A time line's two times as the re-timing reads them: by its fields when
-// both are of the timecode form, else at the fixed positions.
-std::optional<TimeInterval> line_times(std::string_view line) {
-    float start = 0.0F, end = 0.0F;
-    const auto fields = split_time_fields(line);
-    const auto start_read = fields ? read_timecode(fields->start) : std::nullopt;
-    const auto end_read = fields ? read_timecode(fields->end) : std::nullopt;
-    if (start_read && end_read) {
-        start = *start_read;
-        end = *end_read;
-    } else {
-        const TimeParts parts = Split_Times(line);
-        start = Conv_Single(parts.start);
-        end = Conv_Single(parts.end);
-    }
-    if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
-    return TimeInterval{start, end};
-}
-
 // The subtitles of sous-titres.srt as Synchro finds them: an index line,
-// then a time line.
-FileSubtitles read_subtitles(WorkState& state, const std::filesystem::path& folder) {
+// then a time line, its times read as the re-timing reads them.
+FileSubtitles read_subtitles(const std::filesystem::path& folder) {
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
+    LineInput& input = channels.input(kInput);
     FileSubtitles file;
-    while (!channels.at_end(kInput) && Next_Line(state, channels)) {
-        if (!is_index_line(state.Cur_Line) || !Next_Line(state, channels)) continue;
-        Test_Time_Line(state);
-        if (!state.Is_Time) continue;
-        if (const auto times = line_times(state.Cur_Line)) {
-            file.intervals.push_back(*times);
-            file.start_texts.emplace_back(start_time_text(state.Cur_Line));
-        }
+    while (const auto line = Next_Line(input)) {
+        if (!is_number_text(*line)) continue;
+        const auto time_line = Next_Line(input);
+        if (!time_line) break;
+        if (!Test_Time_Line(*time_line)) continue;
+        const LineTimes times = read_time_line(*time_line);
+        if (!std::isfinite(times.start) || !std::isfinite(times.end)) continue;
+        file.intervals.push_back({times.start, times.end});
+        file.start_texts.emplace_back(start_time_text(*time_line));
     }
     channels.close(kInput);
     return file;
@@ -113,10 +97,10 @@ std::string cut_warning(const MapBreak& cut) {
 
 }  // namespace
 
-std::optional<FilmPoints> film_points_command(WorkState& state, const std::filesystem::path& folder,
+std::optional<FilmPoints> film_points_command(const std::filesystem::path& folder,
                                               const std::filesystem::path& film,
                                               const SpeechReading& read_speech) {
-    const FileSubtitles file = read_subtitles(state, folder);
+    const FileSubtitles file = read_subtitles(folder);
     if (file.intervals.size() < 2)
         throw Failure({std::string(kSousTitresSrt) + " in ", path_part(folder),
                        " holds fewer than two subtitles with a time line, so no sync points can be found in "

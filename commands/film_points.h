@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/matching/speech_frames.h"
-#include "core/subtitles/work_state.h"
 #include "core/time/sync_texts.h"
 
 namespace cuewright {
@@ -38,7 +37,7 @@ using SpeechReading = std::function<std::optional<SpeechFrames>(const std::files
 // sous-titres.srt cannot be read or holds fewer than two subtitles, when the
 // film cannot be read, or when no clear match is found; no value when the
 // reading was stopped. Writes nothing.
-std::optional<FilmPoints> film_points_command(WorkState& state, const std::filesystem::path& folder,
+std::optional<FilmPoints> film_points_command(const std::filesystem::path& folder,
                                               const std::filesystem::path& film,
                                               const SpeechReading& read_speech);
 

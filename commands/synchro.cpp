@@ -7,6 +7,7 @@
 #include "core/files/file_names.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/line_reader.h"
+#include "core/text/numbers.h"
 #include "core/time/retiming.h"
 
 namespace cuewright {
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kInput = 1;
 constexpr int kOutput = 2;
-constexpr int kUnused = 3;
 
 // How many re-timed times had no timecode, and where the first came from.
 std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
@@ -44,22 +44,23 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     std::string retimed;
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
-    while (!channels.at_end(kInput) && Next_Line(state, channels)) {
-        if (!is_index_line(state.Cur_Line)) {
-            channels.write_line(kOutput, state.Cur_Line);
+    LineInput& input = channels.input(kInput);
+    while (const auto line = Next_Line(input)) {
+        if (!is_number_text(*line)) {
+            channels.write_line(kOutput, *line);
             continue;
         }
-        if (state.Cur_Line != "1") channels.write_line(kOutput, {});
-        channels.write_line(kOutput, state.Cur_Line);
-        if (!Next_Line(state, channels)) break;
-        Test_Time_Line(state);
-        if (!state.Is_Time) continue;  // the line after the index line is left out
-        const std::size_t line_number = channels.line_number(kInput);
-        const SyncOutcome outcome = Sync_Line(state.Cur_Line, map, retimed);
+        if (*line != "1") channels.write_line(kOutput, {});
+        channels.write_line(kOutput, *line);
+        const auto time_line = Next_Line(input);
+        if (!time_line) break;
+        if (!Test_Time_Line(*time_line)) continue;  // the line after the index line is left out
+        const std::size_t line_number = input.lines_read();
+        const SyncOutcome outcome = Sync_Line(*time_line, map, retimed);
         if (!outcome.retimed) {
             throw Failure(
                 {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",
-                 path_part(folder), ": ", file_bytes_part(state.Cur_Line),
+                 path_part(folder), ": ", file_bytes_part(*time_line),
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
         channels.write_line(kOutput, retimed);
@@ -67,11 +68,11 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
         result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
         // The subtitle's first text line, copied whatever it holds.
-        if (!Next_Line(state, channels)) break;
-        channels.write_line(kOutput, state.Cur_Line);
+        const auto text = Next_Line(input);
+        if (!text) break;
+        channels.write_line(kOutput, *text);
     }
 
-    channels.close(kUnused);
     channels.close(kOutput);
     channels.close(kInput);
     if (result.clamped_times > 0) result.warning = clamp_warning(result.clamped_times, first_clamped_line);

@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto inputs = fuzzing::parts(data, size, 2);
     fuzzing::put(kSubtitleTxt, inputs[0]);
     fuzzing::put(kSubtitleDat, inputs[1]);
-    WorkState state;
     try {
-        const auto result = build_command(state, fuzzing::folder());
+        const auto result = build_command(fuzzing::folder());
         if (result.entries > result.text_lines || result.entries > result.time_lines) std::abort();
         if ((result.text_lines == result.time_lines) != result.warning.empty()) std::abort();
     } catch (const Failure&) {

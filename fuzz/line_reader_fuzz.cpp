@@ -10,6 +10,8 @@
 
 #include "core/files/line_input.h"
 #include "core/subtitles/line_reader.h"
+#include "core/text/characters.h"
+#include "core/text/numbers.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::vector<std::string> lines_of(std::string_view bytes, std::size_t block_size
         },
         block_size);
     std::vector<std::string> lines;
-    while (!input.at_end()) input.read_line(lines.emplace_back());
+    while (const auto line = input.next()) lines.emplace_back(*line);
     if (input.lines_read() != lines.size()) std::abort();
     return lines;
 }
@@ -40,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.find_first_of("\r\n") != std::string::npos) std::abort();
         const auto trimmed = cuewright::trim_blanks(line);
         if (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.back() == ' ')) std::abort();
-        cuewright::is_index_line(trimmed);
-        cuewright::WorkState state;
-        state.Cur_Line = trimmed;
-        cuewright::Test_Time_Line(state);
+        cuewright::is_number_text(trimmed);
+        cuewright::Test_Time_Line(trimmed);
     }
     return 0;
 }

@@ -35,11 +35,8 @@ bool starts_with_a_time_line(const std::filesystem::path& file) {
             return got;
         },
         kBytesLookedAt);
-    std::string line;
-    while (!input.at_end()) {
-        input.read_line(line);
-        if (is_time_line(line)) return true;
-    }
+    while (const auto line = input.next())
+        if (Test_Time_Line(*line)) return true;
     return false;
 }
 

@@ -47,8 +47,10 @@ case "${1:-}" in
     # The mingw-w64 cross compilers (the -posix ones, whose threads
     # std::thread and std::mutex use), Wine to run the Windows tests, the
     # GoogleTest sources to build them with the same compilers, CMake, and g++
-    # for the Linux cuewright-cli the Windows one is compared with.
-    packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine64 googletest)
+    # for the Linux cuewright-cli the Windows one is compared with; `script`
+    # (bsdutils) runs the console tests on a terminal, where Wine gives a
+    # program a console.
+    packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine64 googletest bsdutils)
     ;;
   *)
     echo "install-deps: unknown set '$1'; give none, dev or windows." >&2

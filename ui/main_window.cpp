@@ -26,8 +26,7 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
       speech_points_(
-          *this, state_, controls_, feedback, [this] { return folder_(); },
-          [this] { return player_.film(); }),
+          *this, controls_, feedback, [this] { return folder_(); }, [this] { return player_.film(); }),
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
@@ -108,7 +107,7 @@ void MainWindow::format_clicked() {
 void MainWindow::build_clicked() {
     BuildResult result;
     if (run_command(controls_.build_go, QStringLiteral("Build"),
-                    [&](const auto& folder) { result = build_command(state_, folder); }) &&
+                    [&](const auto& folder) { result = build_command(folder); }) &&
         !result.warning.empty()) {
         feedback_.command_warned(this, QStringLiteral("Build"), file_text(result.warning));
     }

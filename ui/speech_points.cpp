@@ -46,10 +46,9 @@ std::optional<SpeechFrames> read_with_progress(QWidget& window, const std::files
 
 }  // namespace
 
-SpeechPoints::SpeechPoints(QWidget& window, WorkState& state, const WindowControls& controls,
-                           Feedback& feedback, FolderSource folder, FilmSource player_film)
+SpeechPoints::SpeechPoints(QWidget& window, const WindowControls& controls, Feedback& feedback,
+                           FolderSource folder, FilmSource player_film)
     : window_(window),
-      state_(state),
       controls_(controls),
       feedback_(feedback),
       folder_(std::move(folder)),
@@ -63,7 +62,7 @@ void SpeechPoints::propose() {
         if (film.isEmpty())
             film = feedback_.choose_file(&window_, kTitle, path_text(folder.parent_path().string()));
         if (film.isEmpty()) return;
-        points = film_points_command(state_, folder, path_from_utf8(film.toStdString()),
+        points = film_points_command(folder, path_from_utf8(film.toStdString()),
                                      [this](const std::filesystem::path& path) {
                                          return read_with_progress(window_, path);
                                      });

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/subtitles/work_state.h"
 #include "ui/feedback.h"
 #include "ui/window_controls.h"
 
@@ -23,14 +22,13 @@ public:
     using FolderSource = std::function<std::filesystem::path()>;
     using FilmSource = std::function<QString()>;  // the player's film, or empty
 
-    SpeechPoints(QWidget& window, WorkState& state, const WindowControls& controls, Feedback& feedback,
-                 FolderSource folder, FilmSource player_film);
+    SpeechPoints(QWidget& window, const WindowControls& controls, Feedback& feedback, FolderSource folder,
+                 FilmSource player_film);
 
     void propose();
 
 private:
     QWidget& window_;
-    WorkState& state_;
     const WindowControls& controls_;
     Feedback& feedback_;
     FolderSource folder_;

@@ -45,14 +45,12 @@ void Channels::open_read(int channel, std::string_view name) {
     Slot& open = slot(channel);
     open.input = std::make_unique<LineInput>(
         [file](char* buffer, std::size_t capacity) { return file->read(buffer, capacity); });
-    inputs_[static_cast<std::size_t>(channel - 1)] = open.input.get();
 }
 
 void Channels::open_text(int channel, std::string bytes) {
     close(channel);
     Slot& open = slot(channel);
     open.input = std::make_unique<LineInput>(text_source(std::move(bytes)));
-    inputs_[static_cast<std::size_t>(channel - 1)] = open.input.get();
 }
 
 void Channels::open_write(int channel, std::string_view name) {
@@ -60,12 +58,10 @@ void Channels::open_write(int channel, std::string_view name) {
     slot(channel).output = std::make_unique<LineOutput>(folder_, name);
 }
 
-std::size_t Channels::line_number(int channel) {
-    return slot(channel).input->lines_read();
-}
-
-bool Channels::saw_nul(int channel) {
-    return slot(channel).input->saw_nul();
+LineInput& Channels::input(int channel) {
+    Slot& open = slot(channel);
+    assert(open.input);
+    return *open.input;
 }
 
 void Channels::write_line(int channel, std::string_view text) {
@@ -83,7 +79,6 @@ void Channels::close_together(int first, int second) {
 
 void Channels::close(int channel) {
     Slot& open = slot(channel);
-    inputs_[static_cast<std::size_t>(channel - 1)] = nullptr;
     open.input.reset();
     if (open.output) {
         auto output = std::move(open.output);

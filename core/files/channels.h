@@ -37,14 +37,8 @@ public:
     // file of the folder.
     void open_text(int channel, std::string bytes);
 
-    // Called for every line, so reached without a look-up.
-    bool at_end(int channel) { return reading(channel).at_end(); }
-    // Puts the next line in `line`, reusing its storage.
-    void read_line(int channel, std::string& line) { reading(channel).read_line(line); }
-    // The number of the line last read on a channel open for reading.
-    std::size_t line_number(int channel);
-    // Whether a channel open for reading has met a NUL byte so far.
-    bool saw_nul(int channel);
+    // The lines of a channel open for reading, valid until it is closed.
+    LineInput& input(int channel);
     void write_line(int channel, std::string_view text);
 
     // Closing a channel that is not open does nothing. Closing a written
@@ -58,12 +52,10 @@ public:
 private:
     struct Slot;
     Slot& slot(int channel);
-    LineInput& reading(int channel) { return *inputs_[static_cast<std::size_t>(channel - 1)]; }
 
     std::filesystem::path folder_;
     FolderLock lock_;
     std::array<std::unique_ptr<Slot>, 3> slots_;
-    std::array<LineInput*, 3> inputs_{};  // each open channel's reader, held by its slot
 };
 
 }  // namespace cuewright

@@ -91,13 +91,17 @@ std::size_t LineInput::next_terminator() {
     return end_;
 }
 
-void LineInput::read_line(std::string& line) {
-    if (!started_) skip_byte_order_mark();
+std::optional<std::string_view> LineInput::next() {
+    if (at_end()) return std::nullopt;
     ++lines_read_;
     const std::size_t terminator = next_terminator();
-    if (terminator == end_) return read_across_blocks(line);
-    line.assign(buffer_.get() + pos_, terminator - pos_);
-    end_line_at(terminator);
+    if (terminator == end_) {
+        read_across_blocks();
+    } else {
+        line_.assign(buffer_.get() + pos_, terminator - pos_);
+        end_line_at(terminator);
+    }
+    return line_;
 }
 
 // Moves past the terminator at `terminator`. A CR takes the LF right after
@@ -112,7 +116,8 @@ void LineInput::end_line_at(std::size_t terminator) {
 // gathered in pieces and joined once at its end, each piece freed as it is
 // joined, so a huge line is never held twice nor in a string grown to twice
 // its size.
-void LineInput::read_across_blocks(std::string& line) {
+void LineInput::read_across_blocks() {
+    std::string& line = line_;
     std::vector<std::string> pieces;
     const auto finish = [&](std::size_t end) {
         const std::string_view last(buffer_.get() + pos_, end - pos_);

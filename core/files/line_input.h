@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace cuewright {
 
@@ -22,15 +24,13 @@ public:
 
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
-    // True once every byte has been consumed.
-    bool at_end() { return pos_ == end_ && !more(); }
+    // The next line, without its terminator; no value once every byte has
+    // been read. The view stays valid until the next call: the line is put in
+    // storage the reader reuses, so a line that fits in it costs one copy out
+    // of the block read and no allocation.
+    std::optional<std::string_view> next();
 
-    // Puts the next line, without its terminator, in `line`, whose storage is
-    // reused: a line that fits in it costs one copy out of the block read and
-    // no allocation. Call only when at_end() is false.
-    void read_line(std::string& line);
-
-    // How many lines read_line() has returned, so messages can name a line.
+    // How many lines next() has returned, so messages can name a line.
     std::size_t lines_read() const { return lines_read_; }
 
     // Whether a NUL byte was met in what has been read so far (after any
@@ -38,12 +38,13 @@ public:
     bool saw_nul() const { return saw_nul_; }
 
 private:
+    bool at_end() { return pos_ == end_ && !more(); }
     bool fill();
     bool more();
     void skip_byte_order_mark();
     std::size_t next_terminator();
     void end_line_at(std::size_t terminator);
-    void read_across_blocks(std::string& line);
+    void read_across_blocks();
 
     Source source_;
     // Not value-initialised: only the bytes read are ever touched.
@@ -56,6 +57,7 @@ private:
     bool started_ = false;
     bool saw_nul_ = false;
     std::size_t lines_read_ = 0;
+    std::string line_;  // the line last read, when it is not in the buffer
 };
 
 // A source that hands out `bytes`, at most `most` of them per call, so a

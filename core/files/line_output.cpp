@@ -63,9 +63,11 @@ void LineOutput::commit() {
 void commit_together(LineOutput& first, LineOutput& second) {
     first.finish();
     second.finish();
+    // Signals are held across the renames only: keeping the old file aside
+    // may meet a slow disk, and a signal then still ends the command.
+    const OutputFile::Old old = first.file_.keep_old_aside();
     {
         SignalsHeld held;
-        const OutputFile::Old old = first.file_.keep_old_aside();
         first.file_.replace_target();
         try {
             second.file_.replace_target();

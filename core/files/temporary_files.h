@@ -13,6 +13,9 @@ namespace cuewright {
 // same folder.
 
 std::string temporary_name(std::string_view target);
+// Whether `name` is that of a temporary of one of the working files, the
+// only ones a clean-up removes: a file of the user's that merely looks like
+// one, or the temporary of a file an output links to, is left alone.
 bool is_temporary_name(std::string_view name);
 
 // Removes the temporary files this process has named; safe to call from a

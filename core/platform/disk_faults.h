@@ -7,11 +7,12 @@ namespace cuewright {
 
 // The steps by which an output reaches the disk, each one system call, on
 // either platform; a platform without a step never takes it (Windows has no
-// unnamed files, so no close before naming, no naming, no mode to set and no
-// folder to flush).
+// unnamed files, so no close before naming, no naming, no lock to take, no
+// mode to set and no folder to flush).
 enum class DiskStep {
     create_unnamed,  // the temporary file, without a name while it is written
     create_named,    // the temporary file under its temporary name
+    lock,            // the writer's shared lock on its temporary (Linux)
     write,
     flush_file,
     close,

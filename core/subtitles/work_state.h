@@ -52,24 +52,19 @@ private:
     std::vector<std::uint32_t> starts_;  // where each text starts in its block
 };
 
-// The one record that every command, the reset and the browser share. Both
-// tables are empty until a Format run meets its first subtitle; then their
-// common count is the number of subtitles the last Format run stored.
+// What outlives a command: the re-timing map's texts, which the last Synchro
+// run wrote, and the tables of the subtitles the last Format run stored,
+// which the browser shows. Both tables are empty until a Format run meets its
+// first subtitle; then their common count is its number of subtitles.
 struct WorkState {
-    bool At_End = false;
-    bool Is_Time = false;
-    std::string Cur_Line;
-    std::string Aux_Line;
-    std::string Sub_Text;
     std::string Scale_Text;
     std::string Offset_Text;
     TimeTable Time_Table;
     TextTable Text_Table;
 };
 
-// The work-state half of "Reinit.": flags and texts back to a clean start,
-// the identity map in Scale_Text and Offset_Text. The tables stay, so the
-// browser keeps showing the last file.
+// The work-state half of "Reinit.": the identity map in Scale_Text and
+// Offset_Text. The tables stay, so the browser keeps showing the last file.
 void reset_work_state(WorkState& state);
 
 }  // namespace cuewright

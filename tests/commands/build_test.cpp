@@ -23,8 +23,7 @@ struct Built {
 Built run_build(const TempFolder& folder, const std::string& txt, const std::string& dat) {
     write_file(folder / "subtitle.txt", txt);
     write_file(folder / "subtitle.dat", dat);
-    WorkState state;
-    const auto result = build_command(state, folder.path());
+    const auto result = build_command(folder.path());
     return {read_file(folder / "sous-titres.srt"), result};
 }
 
@@ -136,9 +135,8 @@ TEST(Build, AMissingInputLeavesTheOldOutputAsItWas) {
         write_file(folder / "subtitle.dat", kTwoTimes);
         write_file(folder / "sous-titres.srt", "earlier work\r\n");
         std::filesystem::remove(folder / missing);
-        WorkState state;
         try {
-            build_command(state, folder.path());
+            build_command(folder.path());
             FAIL() << "expected a failure";
         } catch (const Failure& failure) {
             EXPECT_EQ(std::string(failure.what()), "Cannot open " + std::string(missing) + " in " +
@@ -155,7 +153,7 @@ TEST(Build, AfterFormatGivesOneTextLinePerSubtitle) {
     write_file(folder / "subtitle.srt", read_file(CUEWRIGHT_TEST_DATA "/episode.srt"));
     WorkState state;
     format_command(state, folder.path());
-    const auto result = build_command(state, folder.path());
+    const auto result = build_command(folder.path());
     EXPECT_EQ(result.entries, 8u);
     EXPECT_EQ(result.warning, "");
     EXPECT_EQ(read_file(folder / "sous-titres.srt"), read_file(CUEWRIGHT_TEST_DATA "/episode-built.srt"));

@@ -224,7 +224,6 @@ TEST(Format, FillsBothTablesOneElementPerSubtitle) {
     EXPECT_EQ(entries_of(state.Time_Table),
               (std::vector<std::string>{"00:00:01,000 --> 00:00:02,000", "0:1 --> 2                    "}));
     EXPECT_EQ(entries_of(state.Text_Table), (std::vector<std::string>{"a b", "c"}));
-    EXPECT_EQ(state.Sub_Text, "c");
 }
 
 TEST(Format, EveryRunStartsCleanWithoutAReset) {
@@ -298,7 +297,7 @@ TEST(Format, AnOutputThatCannotBeWrittenLeavesTheFilesAndTheStateAsTheyWere) {
     write_file(folder / "subtitle.txt", "old text\r\n");
     std::filesystem::create_directory(folder / "subtitle.dat");
     WorkState state;
-    state.Sub_Text = "pending";
+    state.Scale_Text = "1.5";
     state.Time_Table.add("");
     state.Text_Table.add("earlier");
     const WorkState before = state;
@@ -310,7 +309,7 @@ TEST(Format, AnOutputThatCannotBeWrittenLeavesTheFilesAndTheStateAsTheyWere) {
                   std::string::npos)
             << failure.what();
     }
-    EXPECT_EQ(state.Sub_Text, before.Sub_Text);
+    EXPECT_EQ(state.Scale_Text, before.Scale_Text);
     EXPECT_EQ(state.Text_Table, before.Text_Table);
     EXPECT_EQ(state.Time_Table, before.Time_Table);
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "old text\r\n");

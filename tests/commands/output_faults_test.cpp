@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -128,25 +129,70 @@ INSTANTIATE_TEST_SUITE_P(
               "input/output error."}),
     testing::CaseName());
 
-TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
-    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
-    TempFolder folder;
+// The input and the pair an earlier Format left.
+void write_earlier_pair(const TempFolder& folder) {
     write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
-    WorkState state;
-    InjectedFaults faults;
-    faults.fail(DiskStep::set_mode, 2, EPERM);
-    EXPECT_THROW(format_command(state, folder.path()), Failure);
-    EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+// A file system that cannot set modes (FAT, some network ones) refuses with
+// ENOSYS or EPERM: the file keeps the mode it was given. Any other refusal is
+// a failure that leaves the old files.
+TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
+    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
+    for (const auto& [error, completes] : {std::pair{EIO, false}, {ENOSYS, true}, {EPERM, true}}) {
+        SCOPED_TRACE(error);
+        TempFolder folder;
+        write_earlier_pair(folder);
+        WorkState state;
+        InjectedFaults faults;
+        faults.fail(DiskStep::set_mode, 2, error);
+        if (completes)
+            EXPECT_NO_THROW(format_command(state, folder.path()));
+        else
+            EXPECT_THROW(format_command(state, folder.path()), Failure);
+        EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
+        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    }
+}
+
+// Where the writer's lock on its temporary cannot be had at all (a network
+// file system without a lock service), Format runs unlocked, with named
+// temporaries or unnamed ones. Where a cleaner holds every name made, it
+// gives up after a bounded number of names, each removed: the folder never
+// grows.
+TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
+    if (!taken_here(DiskStep::lock)) GTEST_SKIP() << "no writer's lock here";
+    for (const bool unnamed : {true, false}) {
+        for (const auto& [error, completes] : {std::pair{ENOLCK, true}, {EWOULDBLOCK, false}}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed " : "named ") + std::to_string(error));
+            TempFolder folder;
+            write_file(folder / kSubtitleSrt, kFaultSrt);
+            write_file(folder / kSubtitleTxt, kOldTexts);
+            WorkState state;
+            std::size_t locks = 0;
+            {
+                InjectedFaults faults;
+                if (!unnamed) faults.without_unnamed_files();
+                faults.fail_every(DiskStep::lock, error);
+                if (completes)
+                    EXPECT_NO_THROW(format_command(state, folder.path()));
+                else
+                    EXPECT_THROW(format_command(state, folder.path()), Failure);
+                locks = std::size_t(std::count(faults.log().begin(), faults.log().end(), DiskStep::lock));
+            }
+            EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
+            EXPECT_EQ(list_folder(folder.path()), completes ? "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n"
+                                                            : "subtitle.srt\nsubtitle.txt\n");
+            EXPECT_LE(locks, 200u);
+        }
+    }
 }
 
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kFaultSrt);
-    write_file(folder / kSubtitleTxt, kOldTexts);
-    write_file(folder / kSubtitleDat, kOldTimes);
+    write_earlier_pair(folder);
     WorkState state;
     InjectedFaults faults;
     faults.fail(DiskStep::keep_old, 1, EPERM);
@@ -226,6 +272,24 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
 }
 
+// Root working in a user's folder leaves the user's files theirs.
+TEST(FormatFaults, RootReplacingAUsersFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to someone else";
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kFaultSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    ASSERT_EQ(::chown((folder / kSubtitleTxt).c_str(), 4321, 4322), 0);
+    WorkState state;
+    format_command(state, folder.path());
+    struct stat texts {
+    }, times{};
+    ASSERT_EQ(::stat((folder / kSubtitleTxt).c_str(), &texts), 0);
+    ASSERT_EQ(::stat((folder / kSubtitleDat).c_str(), &times), 0);
+    EXPECT_EQ(std::pair(texts.st_uid, texts.st_gid), std::pair(uid_t{4321}, gid_t{4322}));
+    EXPECT_EQ(times.st_uid, uid_t{0});  // new, so root's
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
+}
+
 TEST(FormatFaults, ANewFileGetsWhatTheUmaskAllows) {
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
@@ -266,7 +330,7 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
         InjectedFaults faults;
         if (!fault.unnamed_files) faults.without_unnamed_files();
         faults.fail(fault.step, fault.nth, fault.error);
-        EXPECT_THROW(build_command(state, folder.path()), Failure);
+        EXPECT_THROW(build_command(folder.path()), Failure);
     }
     {
         InjectedFaults faults;

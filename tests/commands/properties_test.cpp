@@ -139,8 +139,7 @@ Outputs run_all(const std::filesystem::path& folder, const std::string& srt) {
     format_command(format_state, folder);
     out.txt = read_file(folder / kSubtitleTxt);
     out.dat = read_file(folder / kSubtitleDat);
-    WorkState build_state;
-    out.build = build_command(build_state, folder);
+    out.build = build_command(folder);
     out.built = read_file(folder / kSousTitresSrt);
     try {
         WorkState synchro_state;
@@ -199,8 +198,7 @@ TEST(Properties, AfterFormatBuildFindsAsManyTextsAsTimes) {
         for (const bool carry_on : {false, true}) {
             WorkState fresh;
             format_command(carry_on ? carried : fresh, folder.path());
-            WorkState build_state;
-            const BuildResult built = build_command(build_state, folder.path());
+            const BuildResult built = build_command(folder.path());
             ASSERT_EQ(built.text_lines, built.time_lines)
                 << (carry_on ? "after earlier runs: " : "fresh: ") << ::testing::PrintToString(srt);
         }

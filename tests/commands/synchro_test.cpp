@@ -178,7 +178,7 @@ TEST(Synchro, FormatBuildSynchroStretchAndShift) {
     write_file(folder / kSubtitleSrt, read_file(CUEWRIGHT_TEST_DATA "/retime.srt"));
     WorkState state;
     format_command(state, folder.path());
-    build_command(state, folder.path());
+    build_command(folder.path());
     const SynchroResult result = synchro_command(state, folder.path(), kStretchAndShift);
     EXPECT_EQ(read_file(folder / kTitresDureeSrt), read_file(CUEWRIGHT_TEST_DATA "/retime-synchro.srt"));
     EXPECT_EQ(result.retimed_lines, 4u);

@@ -57,14 +57,11 @@ TEST(Channels, ReadsLinesAndKnowsItsEnd) {
     write_file(folder / "in.txt", "a\r\nb");
     Channels channels(folder.path());
     channels.open_read(1, "in.txt");
-    ASSERT_FALSE(channels.at_end(1));
-    std::string line = "longer than a line";
-    channels.read_line(1, line);
-    EXPECT_EQ(line, "a");
-    channels.read_line(1, line);
-    EXPECT_EQ(line, "b");
-    EXPECT_EQ(channels.line_number(1), 2u);
-    EXPECT_TRUE(channels.at_end(1));
+    LineInput& input = channels.input(1);
+    EXPECT_EQ(input.next(), "a");
+    EXPECT_EQ(input.next(), "b");
+    EXPECT_EQ(input.lines_read(), 2u);
+    EXPECT_FALSE(input.next());
 }
 
 TEST(Channels, ClosingAChannelThatIsNotOpenDoesNothing) {

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t block) {
     LineInput input(text_source(bytes, block), block);
     std::vector<std::string> lines;
-    while (!input.at_end()) input.read_line(lines.emplace_back());
+    while (const auto line = input.next()) lines.emplace_back(*line);
     return lines;
 }
 
@@ -116,24 +116,21 @@ TEST(LineInput, LineLongerThanTheBlock) {
                   (Lines{std::string(100, 'a'), "", std::string(40, 'b')}));
 }
 
-// A line read into a string that held a longer one replaces all of it.
-TEST(LineInput, ReadsIntoTheGivenStringWhateverItHeld) {
-    LineInput input(text_source("short\r\n\r\nlast"));
-    std::string line(1000, 'o');
-    input.read_line(line);
-    EXPECT_EQ(line, "short");
-    input.read_line(line);
-    EXPECT_EQ(line, "");
-    input.read_line(line);
-    EXPECT_EQ(line, "last");
-    EXPECT_TRUE(input.at_end());
+// A line read after a longer one, across blocks or not, is all of itself.
+TEST(LineInput, ALineAfterALongerOneIsWholeAndAlone) {
+    LineInput input(text_source(std::string(1000, 'o') + "\r\nshort\r\n\r\nlast", 600), 600);
+    EXPECT_EQ(input.next(), std::string(1000, 'o'));
+    EXPECT_EQ(input.next(), "short");
+    EXPECT_EQ(input.next(), "");
+    EXPECT_EQ(input.next(), "last");
+    EXPECT_FALSE(input.next());
 }
 
 TEST(LineInput, TellsWhetherANulByteWasRead) {
     const auto nul_after = [](const std::string& bytes) {
         LineInput input(text_source(bytes));
-        std::string line;
-        while (!input.at_end()) input.read_line(line);
+        while (input.next()) {
+        }
         return input.saw_nul();
     };
     EXPECT_TRUE(nul_after(std::string("a\0\r\0\n\0", 6))) << "UTF-16 without a mark";
@@ -147,11 +144,11 @@ TEST(LineInput, TellsWhetherANulByteWasRead) {
 
 TEST(LineInput, CountsTheLinesRead) {
     LineInput input(text_source("a\r\nb\r\n"));
-    std::string line;
-    input.read_line(line);
-    input.read_line(line);
+    input.next();
+    input.next();
     EXPECT_EQ(input.lines_read(), 2u);
-    EXPECT_TRUE(input.at_end());
+    EXPECT_FALSE(input.next());
+    EXPECT_EQ(input.lines_read(), 2u);
 }
 
 }  // namespace

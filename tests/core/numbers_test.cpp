@@ -115,6 +115,15 @@ TEST(DigitPattern, WritesAtLeastTwoWholeDigitsAndExactlyThreeDecimals) {
     }
 }
 
+// The index test of the commands: a line is an index line when it is one number.
+TEST(IsNumberText, AcceptsWholeNumbersOnly) {
+    for (const char* numeric : {"12", "01", "-5", "+5", "1.5", ".5", "5.", "1e3", "1E+3", "2e-1", "1984"})
+        EXPECT_TRUE(is_number_text(numeric)) << '"' << numeric << '"';
+    for (const char* other : {"", "1,5", "1 2", "abc", "12a", "&H10", ".", "-", "+.", "1e", "1e+", "e3",
+                              "1.2.3", "--5", "00:00:01,000 --> 00:00:02,000", "\t1", "1\t"})
+        EXPECT_FALSE(is_number_text(other)) << '"' << other << '"';
+}
+
 TEST(NumberText, RoundsToSignificantDigitsAndDropsTrailingZeros) {
     struct Case {
         double value;

@@ -91,8 +91,6 @@ private slots:
         QVERIFY(h.label("subtxt")->wordWrap());
 
         const cuewright::WorkState& state = h.window.state();
-        QVERIFY(!state.At_End && !state.Is_Time);
-        QVERIFY(state.Cur_Line.empty() && state.Aux_Line.empty() && state.Sub_Text.empty());
         QVERIFY(state.Scale_Text.empty() && state.Offset_Text.empty());
         QVERIFY(state.Time_Table.empty() && state.Text_Table.empty());
     }
@@ -354,7 +352,6 @@ private slots:
         h.browse_to(2);
         QCOMPARE(go_captions(h.window), QString("OK OK OK"));
         const cuewright::WorkState& state = h.window.state();
-        QVERIFY(state.At_End && state.Is_Time && !state.Sub_Text.empty() && !state.Cur_Line.empty());
         QCOMPARE(state.Scale_Text, std::string("1.25"));
         const std::vector<std::string> times = entries_of(state.Time_Table);
         const std::vector<std::string> texts = entries_of(state.Text_Table);
@@ -366,8 +363,6 @@ private slots:
         QCOMPARE(h.text("Start_File"), QString("00:00:00,000"));
         QCOMPARE(h.text("End_Real"), QString("01:00:00,000"));
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
-        QVERIFY(!state.At_End && !state.Is_Time);
-        QVERIFY(state.Cur_Line.empty() && state.Aux_Line.empty() && state.Sub_Text.empty());
         QCOMPARE(state.Scale_Text, std::string("1"));
         QCOMPARE(state.Offset_Text, std::string("0"));
         // What the reset keeps: the tables, the browser and the two indices.

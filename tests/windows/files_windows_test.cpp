@@ -15,6 +15,7 @@
 #include "core/files/line_output.h"
 #include "core/files/temporary_files.h"
 #include "core/messages/failure.h"
+#include "core/platform/windows/console_events.h"
 #include "core/platform/windows/native.h"
 #include "test_support.h"
 
@@ -46,9 +47,7 @@ TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
         channels.write_line(2, "x");
         channels.close(2);
         channels.open_read(1, kTitresDureeSrt);
-        std::string line;
-        channels.read_line(1, line);
-        EXPECT_EQ(line, "x");
+        EXPECT_EQ(channels.input(1).next(), "x");
     }
     std::vector<std::wstring> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -56,10 +55,11 @@ TEST(WindowsFiles, TheAccentedNameReachesTheDiskAsTheseCharacters) {
     EXPECT_EQ(names, std::vector<std::wstring>{L"titres-dur\u00E9e.srt"});
 }
 
-// NUL is the null device in every folder; so is "nul.txt", in any case.
+// NUL is the null device in every folder; so is "nul.txt", in any case, and
+// so are the other device names, refused by name before any is opened.
 TEST(WindowsFiles, ADeviceNameIsRefusedAsInputAndAsOutput) {
     TempFolder folder;
-    for (const std::string name : {"NUL", "nul.txt"}) {
+    for (const std::string name : {"NUL", "nul.txt", "aux.srt", "COM1", "lpt1.txt", "CON .srt", "Prn"}) {
         SCOPED_TRACE(name);
         Channels channels(folder.path());
         EXPECT_EQ(failure_of([&] { channels.open_read(1, name); }),
@@ -70,6 +70,24 @@ TEST(WindowsFiles, ADeviceNameIsRefusedAsInputAndAsOutput) {
                   }).find("it is a device, not a regular file. Nothing was written"),
                   std::string::npos);
     }
+    EXPECT_EQ(list_folder(folder.path()), "");
+}
+
+// In the long form Windows takes every name as it is: "aux.srt" is a file.
+TEST(WindowsFiles, InTheLongFormADeviceNameIsAPlainFile) {
+    TempFolder folder;
+    const std::filesystem::path verbatim(L"\\\\?\\" + folder.path().native());
+    {
+        Channels channels(verbatim);
+        channels.open_write(2, "aux.srt");
+        channels.write_line(2, "x");
+        channels.close(2);
+        channels.open_read(1, "aux.srt");
+        EXPECT_EQ(channels.input(1).next(), "x");
+    }
+    // Gone, it was a file; the file system library, which knows no long
+    // form, would take it for the device.
+    EXPECT_TRUE(::DeleteFileW((verbatim / L"aux.srt").c_str()));
     EXPECT_EQ(list_folder(folder.path()), "");
 }
 
@@ -113,19 +131,30 @@ TEST(WindowsFiles, TheNextCommandRemovesTemporariesNobodyHolds) {
     EXPECT_EQ(read_file(folder / "other.txt"), "in progress\r\n");
 }
 
-// What the console handler does on Ctrl+C or a closed console, before the
-// system ends the program: the files being written go, the old ones stay.
-TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWritten) {
-    TempFolder folder;
-    write_file(folder / "out.txt", "old\r\n");
-    {
-        LineOutput output(folder.path(), "out.txt");
-        output.write_line("never committed");
-        ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
-        remove_registered_temporaries();
+// What the console handler does on Ctrl+C or a closed console, before it
+// ends the program: the files being written go, the old ones stay, and the
+// status says the command was interrupted (3221225786 in cmd). An event the
+// program does not know is left to the system's handler.
+TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWrittenAndEndsWithTheInterruptedStatus) {
+    struct Case {
+        DWORD event;
+        DWORD status;
+    };
+    for (const Case c : {Case{CTRL_C_EVENT, 3221225786u}, Case{CTRL_BREAK_EVENT, 3221225786u},
+                         Case{CTRL_CLOSE_EVENT, 3221225786u}, Case{CTRL_LOGOFF_EVENT, 3221225786u},
+                         Case{CTRL_SHUTDOWN_EVENT, 3221225786u}, Case{4, 0}}) {
+        SCOPED_TRACE(c.event);
+        TempFolder folder;
+        write_file(folder / "out.txt", "old\r\n");
+        {
+            LineOutput output(folder.path(), "out.txt");
+            output.write_line("never committed");
+            ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
+            EXPECT_EQ(clean_up_on_console_event(c.event), c.status);
+        }
+        EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
+        EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
     }
-    EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
-    EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
 }
 
 }  // namespace

@@ -18,8 +18,16 @@ void keep_standard_streams_taken() {
     }
 }
 
+void write_message(std::FILE* stream, std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string quoting_hint(const std::vector<std::string>&) {
+    return {};
 }
 
 }  // namespace cuewright

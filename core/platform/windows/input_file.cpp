@@ -5,23 +5,32 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
+#include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
 #include "core/text/paths.h"
 
 namespace cuewright {
 
+namespace {
+
+constexpr std::string_view kPlainFileAdvice = "Give a plain file under that name.";
+
+}  // namespace
+
 struct InputFile::Native {
     Handle file;
 };
 
 // Only a file on a disk is read: the names of devices (NUL, CON, COM1...)
-// and pipes open as something else, which is refused before anything is
-// read from it.
+// are refused by name, before any device is opened, and pipes once opened,
+// before anything is read from them.
 InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
                      std::string_view missing_advice)
     : folder_(folder), name_(name), native_(std::make_unique<Native>()) {
     const auto path = folder / path_from_utf8(name);
+    if (device_name_in(path))
+        throw not_a_regular_file("Cannot open", name, folder, FileKind::device, kPlainFileAdvice);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw input_error(name, folder, EISDIR, missing_advice);
@@ -33,7 +42,7 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
     if (type != FILE_TYPE_DISK) {
         throw not_a_regular_file("Cannot open", name, folder,
                                  type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
-                                 "Give a plain file under that name.");
+                                 kPlainFileAdvice);
     }
 }
 

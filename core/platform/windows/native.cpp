@@ -31,4 +31,13 @@ int errno_of(DWORD error) {
     }
 }
 
+std::wstring utf16_of(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int size = int(utf8.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(std::size_t(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
 }  // namespace cuewright

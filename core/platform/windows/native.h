@@ -2,11 +2,17 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace cuewright {
 
 // The error number (errno's kind, as the messages are worded from) that a
 // Windows error code means.
 int errno_of(DWORD error);
+
+// UTF-8 to the system's UTF-16; bad bytes become U+FFFD.
+std::wstring utf16_of(std::string_view utf8);
 
 // Every handle this engine opens shares reading, writing and deletion, so it
 // never keeps another program, or the replace of an output, from its work;

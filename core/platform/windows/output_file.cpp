@@ -7,6 +7,7 @@
 #include "core/files/file_kind.h"
 #include "core/files/temporary_files.h"
 #include "core/platform/disk_faults.h"
+#include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/temporaries.h"
@@ -78,6 +79,9 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     Native& n = *native_;
     n.target = folder / path_from_utf8(name);
     leaf_ = utf8_of(n.target.filename());
+    if (device_name_in(n.target))
+        throw not_a_regular_file("Cannot write", shown_name_, folder_, FileKind::device,
+                                 kNotAFileOutputAdvice);
     DWORD attributes = ::GetFileAttributesW(n.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         std::filesystem::path real;
@@ -110,8 +114,6 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
                                      type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
                                      kNotAFileOutputAdvice);
     }
-
-    remove_stale_temporaries(folder_);
 
     // Open, with write access, from its creation until it is in place: the
     // next command's clean-up cannot take it for a killed command's.

@@ -2,15 +2,12 @@
 
 #include <windows.h>
 
+#include "core/platform/windows/native.h"
+
 namespace cuewright {
 
 std::filesystem::path path_from_utf8(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = int(utf8.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(std::size_t(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return std::filesystem::path(std::move(wide));
+    return std::filesystem::path(utf16_of(utf8));
 }
 
 std::string utf8_of(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/files/temporary_files.h"
+#include "core/platform/windows/console_events.h"
 
 namespace cuewright {
 
@@ -15,23 +16,33 @@ namespace {
 // none starts after.
 std::mutex renaming;
 
+// The process ends here rather than in the system's handler, whose status
+// differs between Windows versions and Wine, so a script can always tell an
+// interrupted command from a finished one. TerminateProcess runs nothing
+// more: a thread stopped in the middle of a write cannot hold up the end.
 BOOL WINAPI end_on_console_event(DWORD event) {
+    renaming.lock();
+    const DWORD status = clean_up_on_console_event(event);
+    if (status == 0) {
+        renaming.unlock();
+        return FALSE;
+    }
+    ::TerminateProcess(::GetCurrentProcess(), status);
+    return TRUE;
+}
+
+}  // namespace
+
+DWORD clean_up_on_console_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT:
-            renaming.lock();
-            remove_registered_temporaries();
-            break;
-        default: break;
+        case CTRL_SHUTDOWN_EVENT: remove_registered_temporaries(); return kInterruptedStatus;
+        default: return 0;
     }
-    // The next handler, the system's, ends the process as the event would.
-    return FALSE;
 }
-
-}  // namespace
 
 struct SignalsHeld::Saved {
     std::lock_guard<std::mutex> held{renaming};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/files/line_input.h"
+
+namespace cuewright {
+
+// One subtitle as Format reads it: its time line as written, and its text
+// lines joined by single spaces.
+struct Subtitle {
+    std::string_view time_line;
+    std::string_view text;
+};
+
+// Reads the subtitles of a SubRip file, line by line through Next_Line. A
+// subtitle starts at each index line (a number alone) whose next
+// significant line is a time line (Test_Time_Line); every other significant
+// line is text of the subtitle before it, so a number among the text
+// ("2012") stays text, and lines before the first subtitle belong to none.
+// A subtitle without text is left out and counted.
+class SubtitleReader {
+public:
+    explicit SubtitleReader(LineInput& input) : input_(input) {}
+
+    // The next subtitle that has text; its views stay valid until the next
+    // call. No value once the input runs out.
+    std::optional<Subtitle> next();
+
+    // Subtitles without text met so far, and the first of them, counted
+    // among all subtitles in the input's order (0 when none).
+    std::size_t left_out() const { return left_out_; }
+    std::size_t first_left_out() const { return first_left_out_; }
+
+private:
+    void add_text(std::string_view line);
+    bool finish();
+
+    LineInput& input_;
+    std::optional<std::string_view> line_;  // read, not yet looked at
+    bool started_ = false;
+    std::string index_line_;  // kept while the line after it is read
+    // The subtitle being gathered, and the one last handed out.
+    bool open_ = false;
+    bool has_text_ = false;
+    std::string time_line_;
+    std::string text_;
+    std::string done_time_line_;
+    std::string done_text_;
+    std::size_t ordinal_ = 0;
+    std::size_t left_out_ = 0;
+    std::size_t first_left_out_ = 0;
+};
+
+}  // namespace cuewright
