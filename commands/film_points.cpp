@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "core/files/channels.h"
@@ -95,7 +96,21 @@ std::string cut_warning(const MapBreak& cut) {
            "; two sync points cannot mend both parts, so re-time the other part on its own.";
 }
 
+SpeechReading& reading() {
+    static SpeechReading way;
+    return way;
+}
+
 }  // namespace
+
+void set_film_speech_reading(SpeechReading way) {
+    reading() = std::move(way);
+}
+
+const SpeechReading& film_speech_reading() {
+    if (!reading()) throw std::logic_error("no way to read a film's speech was given");
+    return reading();
+}
 
 std::optional<FilmPoints> film_points_command(const std::filesystem::path& folder,
                                               const std::filesystem::path& film,

@@ -31,6 +31,12 @@ struct FilmPoints {
 // Reads the speech of `film`; no value when the user stopped it.
 using SpeechReading = std::function<std::optional<SpeechFrames>(const std::filesystem::path& film)>;
 
+// The way the program reads a film's speech, given at its start
+// (cuewright-cli's, which on Windows says it cannot): the engine itself
+// links no audio library.
+void set_film_speech_reading(SpeechReading reading);
+const SpeechReading& film_speech_reading();
+
 // Aligns the subtitles of sous-titres.srt in `folder` with the speech of
 // `film`, read by `read_speech` once sous-titres.srt has been read, so a
 // missing input is told before the film is read. Throws Failure when

@@ -4,13 +4,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "commands/build.h"
-#include "commands/format.h"
-#include "commands/synchro.h"
 #include "core/files/file_error.h"
 #include "core/matching/map_description.h"
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
+#include "core/time/sync_texts.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
@@ -49,15 +47,19 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
                     QKeySequence(QStringLiteral("Ctrl+L")),
                     [this](QLineEdit&) { speech_points_.propose(); }});
     press_buttons_with_return(*this);
-    show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
-    show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
-    show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
+    show_go_captions();
     try {
         show_folder(folder_());
     } catch (const std::exception&) {
         // A folder that cannot be found now is reported at the first click.
         describe_buttons(controls_, QStringLiteral("not found"));
     }
+}
+
+void MainWindow::show_go_captions() {
+    show_caption(*controls_.format_go, command_named("format"), kGoCaption);
+    show_caption(*controls_.build_go, command_named("build"), kGoCaption);
+    show_caption(*controls_.synchro_go, command_named("synchro"), kGoCaption);
 }
 
 void MainWindow::show_folder(const std::filesystem::path& folder) {
@@ -76,60 +78,61 @@ std::filesystem::path MainWindow::current_folder() {
     return folder;
 }
 
-bool MainWindow::run_command(QPushButton* go, const QString& name,
-                             const std::function<void(const std::filesystem::path&)>& command) {
+std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, const Command& command,
+                                                             std::vector<std::string> operands) {
+    const QString title = QString::fromStdString(command.title);
+    CommandCall call{{}, std::move(operands), {}};
+    CommandOutcome outcome;
     // Whatever stops the command, the window says so and goes on.
     try {
-        const auto folder = folder_();
-        show_folder(folder);
-        command(folder);
+        try {
+            call.folder = folder_();
+            show_folder(call.folder);
+            outcome = command.run(state_, call);
+        } catch (const std::bad_alloc&) {
+            throw out_of_memory(command, call.folder);
+        }
     } catch (const Failure& failure) {
-        feedback_.command_failed(this, name, failure_text(failure));
-        return false;
+        feedback_.command_failed(this, title, failure_text(failure));
+        return std::nullopt;
     } catch (const std::exception& error) {
-        feedback_.command_failed(this, name, unexpected_error_text(name, error));
-        return false;
+        feedback_.command_failed(this, title, unexpected_error_text(title, error));
+        return std::nullopt;
     }
-    show_caption(*go, name, kDoneCaption);
-    return true;
+    show_caption(*go, command, kDoneCaption);
+    return Completed{std::move(outcome.notice), std::move(call.folder)};
+}
+
+void MainWindow::tell(const Command& command, const Message& notice) {
+    if (!notice.empty())
+        feedback_.command_warned(this, QString::fromStdString(command.title), message_text(notice));
 }
 
 void MainWindow::format_clicked() {
-    FormatResult result;
-    if (!run_command(controls_.format_go, QStringLiteral("Format"),
-                     [&](const auto& folder) { result = format_command(state_, folder); }))
-        return;
-    browser_.set_up();
-    if (!result.warning.empty())
-        feedback_.command_warned(this, QStringLiteral("Format"), file_text(result.warning));
-}
-
-void MainWindow::build_clicked() {
-    BuildResult result;
-    if (run_command(controls_.build_go, QStringLiteral("Build"),
-                    [&](const auto& folder) { result = build_command(folder); }) &&
-        !result.warning.empty()) {
-        feedback_.command_warned(this, QStringLiteral("Build"), file_text(result.warning));
+    const Command& format = command_named("format");
+    if (const auto done = run_command(controls_.format_go, format)) {
+        browser_.set_up();
+        tell(format, done->notice);
     }
 }
 
+void MainWindow::build_clicked() {
+    const Command& build = command_named("build");
+    if (const auto done = run_command(controls_.build_go, build)) tell(build, done->notice);
+}
+
 void MainWindow::synchro_clicked() {
+    const Command& synchro = command_named("synchro");
     // The boxes as they stand: the re-timing checks them and names the box.
-    const SyncTexts texts{controls_.start_real->text().toStdString(),
-                          controls_.start_file->text().toStdString(),
-                          controls_.end_real->text().toStdString(), controls_.end_file->text().toStdString()};
-    SynchroResult result;
-    std::filesystem::path folder;
-    if (!run_command(controls_.synchro_go, QStringLiteral("Synchro"), [&](const auto& working) {
-            result = synchro_command(state_, working, texts);
-            folder = working;
-        }))
-        return;
+    const auto done =
+        run_command(controls_.synchro_go, synchro,
+                    {controls_.start_real->text().toStdString(), controls_.start_file->text().toStdString(),
+                     controls_.end_real->text().toStdString(), controls_.end_file->text().toStdString()});
+    if (!done) return;
     const RetimingMap map = retiming_map({state_.Scale_Text, state_.Offset_Text});
     last_map_ = QString::fromStdString(map_description(map.scale, map.offset));
-    show_folder(folder);
-    if (!result.warning.empty())
-        feedback_.command_warned(this, QStringLiteral("Synchro"), file_text(result.warning));
+    show_folder(done->folder);
+    tell(synchro, done->notice);
 }
 
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
@@ -143,9 +146,7 @@ void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
 // index labels stay: the guards go on reading the earlier choices.
 void MainWindow::reset() {
     reset_work_state(state_);
-    show_caption(*controls_.format_go, QStringLiteral("Format"), kGoCaption);
-    show_caption(*controls_.build_go, QStringLiteral("Build"), kGoCaption);
-    show_caption(*controls_.synchro_go, QStringLiteral("Synchro"), kGoCaption);
+    show_go_captions();
     fill_sync_boxes(start_sync_texts());
 }
 

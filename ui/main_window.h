@@ -3,7 +3,11 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "commands/command.h"
 #include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
@@ -44,14 +48,23 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    void show_go_captions();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
 
-    // Runs `command` on the working folder, asked anew (the tooltips follow
-    // it); only when it ran to its end does `go` read "OK". Any exception of
-    // the lookup or the command is shown, and the window goes on.
-    bool run_command(QPushButton* go, const QString& name,
-                     const std::function<void(const std::filesystem::path&)>& command);
+    // Runs `command` with `operands` on the working folder, asked anew (the
+    // tooltips follow it); only when it ran to its end does `go` read "OK",
+    // and its notice (empty when all is well) is returned with the folder.
+    // Any exception of the lookup or the command is shown, and the window
+    // goes on: nothing is returned.
+    struct Completed {
+        Message notice;
+        std::filesystem::path folder;
+    };
+    std::optional<Completed> run_command(QPushButton* go, const Command& command,
+                                         std::vector<std::string> operands = {});
+    // Shows the notice of a completed command, if it has one.
+    void tell(const Command& command, const Message& notice);
 
     WorkState state_;
     Feedback& feedback_;

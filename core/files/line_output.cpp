@@ -74,12 +74,12 @@ void commit_together(LineOutput& first, LineOutput& second) {
         } catch (const Failure& failure) {
             const int error = first.file_.undo_replace(old);
             if (error == 0) throw;
-            auto parts = failure.parts();
-            parts.emplace_back(" " + first.file_.shown_name() + " in ");
-            parts.push_back(path_part(first.file_.folder()));
-            parts.emplace_back(" is new and could not be put back as it was (" +
-                               std::generic_category().message(error) + "): run the command again.");
-            throw Failure(std::move(parts));
+            Message message = failure.message();
+            message += " " + first.file_.shown_name() + " in ";
+            message += path_part(first.file_.folder());
+            message += " is new and could not be put back as it was (" +
+                       std::generic_category().message(error) + "): run the command again.";
+            throw Failure(std::move(message));
         }
     }
     first.file_.sync_folder();

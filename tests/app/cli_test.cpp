@@ -154,7 +154,8 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
 TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
     TempFolder folder;
     const auto help = cli(folder.path(), "--help").out;
-    EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
+    EXPECT_NE(help.find("synchro [--film FILM] [REAL_START FILE_START REAL_END FILE_END]"),
+              std::string::npos);
     std::size_t at = 0;
     for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END",
                              "(End Real)", "FILE_END", "(End File)"}) {
@@ -181,8 +182,8 @@ TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
     for (const char* arguments :
          {"", "frobnicate", "format extra", "build 1", "synchro a b c", "synchro a b c d e", "-C", "-C ''",
-          "--bogus format", "format -C", "points", "points --film", "points --film=", "format --film f.mkv",
-          "synchro --film f.mkv a b c d", "points --film f.mkv extra"}) {
+          "--bogus format", "format -C", "points --film", "points --film=", "format --film f.mkv",
+          "points --film f.mkv extra"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;

@@ -127,7 +127,7 @@ TEST(FilmSpeech, EverySubtitleWithinAFifthOfASecond) {
 
         const CliRun synchro = cli(folder.path(), "-v synchro --film film.mkv");
         ASSERT_EQ(synchro.status, 0) << synchro.err;
-        EXPECT_NE(synchro.err.find("points: Matched "), std::string::npos) << synchro.err;
+        EXPECT_NE(synchro.out.find("points: Matched "), std::string::npos) << synchro.out;
         const std::vector<double> starts = retimed_starts(folder);
         ASSERT_EQ(starts.size(), scene.real_starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i)

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "core/files/file_names.h"
+#include "ui/file_text.h"
 #include "ui/window_title.h"
 #include "window_harness.h"
 
@@ -398,6 +399,21 @@ private slots:
         QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
         QCOMPARE(h.feedback.messages[0].command, QString("Format"));
         QVERIFY(h.feedback.messages[0].text.startsWith("No subtitle was found in subtitle.srt in "));
+    }
+
+    // A notice names its folder as a failure does, as the file system names
+    // it, even when the name is not UTF-8 (the words around it are).
+    void noticeNamesTheFolderAsTheFileSystemDoes() {
+        Harness h;
+        std::filesystem::path folder = h.folder.path() / "caf\xE9";
+        std::filesystem::create_directory(folder);
+        h.lookup = [&folder] { return folder; };
+        write_file(folder / "subtitle.srt", "just text\r\n");
+        h.button("Formatage")->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        const QString named = "No subtitle was found in subtitle.srt in " +
+                              cuewright::path_text(folder.string()) + ". A subtitle is";
+        QVERIFY2(h.feedback.messages[0].text.startsWith(named), qPrintable(h.feedback.messages[0].text));
     }
 };
 
