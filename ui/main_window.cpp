@@ -9,6 +9,8 @@
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "ui/access_keys.h"
+#include "ui/accessibility.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
@@ -47,6 +49,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
                     QKeySequence(QStringLiteral("Ctrl+L")),
                     [this](QLineEdit&) { speech_points_.propose(); }});
     press_buttons_with_return(*this);
+    make_accessible(controls_);
+    add_access_keys(*this, controls_);
     show_go_captions();
     try {
         show_folder(folder_());
@@ -65,10 +69,13 @@ void MainWindow::show_go_captions() {
 void MainWindow::show_folder(const std::filesystem::path& folder) {
     setWindowTitle(window_title(folder));
     describe_buttons(controls_, path_text(folder.string()));
-    if (!last_map_.isEmpty())
+    if (!last_map_.isEmpty()) {
         controls_.synchro_go->setToolTip(
             controls_.synchro_go->toolTip() +
             QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
+        controls_.synchro_go->setAccessibleDescription(controls_.synchro_go->accessibleDescription() +
+                                                       QStringLiteral(" Last re-timing: ") + last_map_);
+    }
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -93,14 +100,31 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
             throw out_of_memory(command, call.folder);
         }
     } catch (const Failure& failure) {
+        // Nothing was done for what the boxes hold now.
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, failure_text(failure));
+        focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, unexpected_error_text(title, error));
         return std::nullopt;
     }
     show_caption(*go, command, kDoneCaption);
     return Completed{std::move(outcome.notice), std::move(call.folder)};
+}
+
+// A message about one sync box starts with the box's name ("End Real is not
+// a time: ..."): the focus goes there, for the user to mend it.
+void MainWindow::focus_named_box(std::string_view message) {
+    for (QLineEdit* box :
+         {controls_.start_real, controls_.start_file, controls_.end_real, controls_.end_file}) {
+        const std::string name = box->objectName().replace('_', ' ').toStdString();
+        if (message.substr(0, name.size() + 1) == name + " ") {
+            box->setFocus();
+            return;
+        }
+    }
 }
 
 void MainWindow::tell(const Command& command, const Message& notice) {
@@ -142,10 +166,11 @@ void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
-// Back to a clean start between files. The tables, the browser and the two
-// index labels stay: the guards go on reading the earlier choices.
+// Back to a clean start between files. The tables and the browser stay; the
+// two index labels are cleared with the boxes they stood for.
 void MainWindow::reset() {
     reset_work_state(state_);
+    browser_.clear_choices();
     show_go_captions();
     fill_sync_boxes(start_sync_texts());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command.h"
@@ -63,6 +64,7 @@ private:
     };
     std::optional<Completed> run_command(QPushButton* go, const Command& command,
                                          std::vector<std::string> operands = {});
+    void focus_named_box(std::string_view message);
     // Shows the notice of a completed command, if it has one.
     void tell(const Command& command, const Message& notice);
 
