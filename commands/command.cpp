@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "commands/build.h"
+#include "commands/film_points.h"
 #include "commands/format.h"
 #include "commands/frame_rate_points.h"
 #include "commands/points.h"
@@ -33,53 +34,87 @@ CommandOutcome run_build(WorkState&, const CommandCall& call) {
             {}};
 }
 
-// The value of option `name`, empty when it was not given.
+// The value of the option `name`, or empty.
 std::string option_value(const CommandCall& call, std::string_view name) {
     for (const auto& [option, value] : call.options)
         if (option == name) return value;
     return {};
 }
 
-// A FILE the user names is found from the folder the command runs in, not
-// from the working folder.
+// The sync points found in the film of --film. As any file the user names,
+// the film is taken from the folder the command runs in, not -C DIR.
+FilmPoints film_points(const CommandCall& call) {
+    const std::string film = option_value(call, "--film");
+    if (film.empty()) throw Failure("points needs the film: give it with --film FILM.");
+    return *film_points_command(call.folder, std::filesystem::absolute(path_from_utf8(film)),
+                                film_speech_reading());
+}
+
+// The cut the points found, if any, as the notice of a completed run.
+Message film_notice(std::string warning) {
+    return warning.empty() ? Message() : Message(std::move(warning));
+}
+
+// The sync points found from the subtitle file of --reference, in time with
+// the film; taken from the folder the command runs in, not -C DIR.
 PointsResult reference_points(const CommandCall& call) {
     return points_command(call.folder,
                           std::filesystem::absolute(path_from_utf8(option_value(call, "--reference"))));
 }
 
+// The four times on standard output for synchro; the summary for -v.
 CommandOutcome run_points(WorkState&, const CommandCall& call) {
-    if (option_value(call, "--reference").empty())
-        throw Failure("points needs --reference FILE, a subtitle file in time with the film.");
-    const PointsResult points = reference_points(call);
-    const SyncTexts& t = points.texts;
-    return {points.warning.empty() ? Message() : Message(points.warning), "points: " + points.summary,
-            t.real_start + " " + t.file_start + " " + t.real_end + " " + t.file_end};
+    const bool reference = !option_value(call, "--reference").empty();
+    if (reference && !option_value(call, "--film").empty())
+        throw Failure("points takes --reference FILE or --film FILM, not both.");
+    SyncTexts texts;
+    std::string warning;
+    std::string summary;
+    if (reference) {
+        PointsResult points = reference_points(call);
+        texts = points.texts;
+        warning = std::move(points.warning);
+        summary = std::move(points.summary);
+    } else {
+        FilmPoints points = film_points(call);
+        texts = points.texts;
+        warning = std::move(points.warning);
+        summary = std::move(points.summary);
+    }
+    return {film_notice(std::move(warning)), "points: " + summary,
+            texts.real_start + " " + texts.file_start + " " + texts.real_end + " " + texts.file_end + "\n"};
 }
 
 CommandOutcome run_synchro(WorkState& state, const CommandCall& call) {
     SyncTexts texts = start_sync_texts();
+    std::string found;  // the summary and the warning of --film's points
+    Message notice_of_film;
+    if (!option_value(call, "--film").empty()) {
+        if (!call.operands.empty())
+            throw Failure("synchro --film takes no sync texts: it finds them in the film.");
+        FilmPoints points = film_points(call);
+        texts = points.texts;
+        found = "points: " + points.summary + "\n";
+        notice_of_film = film_notice(std::move(points.warning));
+    }
     const std::string reference = option_value(call, "--reference");
     const std::string fps = option_value(call, "--fps");
     if (!call.operands.empty() && !(reference.empty() && fps.empty()))
         throw Failure("synchro takes either the four sync texts, --reference FILE or --fps OLD:NEW.");
-    if (!reference.empty() && !fps.empty())
-        throw Failure("synchro takes --reference FILE or --fps OLD:NEW, not both.");
+    if (!reference.empty() + !fps.empty() + !found.empty() > 1)
+        throw Failure("synchro takes one of --reference FILE, --fps OLD:NEW and --film FILM.");
     if (call.operands.size() == 4)
         texts = {call.operands[0], call.operands[1], call.operands[2], call.operands[3]};
     if (!fps.empty()) texts = frame_rate_points(fps);
-    std::string found;
-    std::string points_warning;
     if (!reference.empty()) {
         PointsResult points = reference_points(call);
         texts = points.texts;
         found = "points: " + points.summary + "\n";
-        points_warning = std::move(points.warning);
+        notice_of_film = film_notice(std::move(points.warning));
     }
     SynchroResult result = synchro_command(state, call.folder, texts);
     const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
-    Message notice = std::move(result.warning);
-    if (!points_warning.empty())
-        notice = Message(notice.empty() ? points_warning : points_warning + "\n" + notice.text());
+    Message notice = result.warning.empty() ? std::move(notice_of_film) : std::move(result.warning);
     return {std::move(notice),
             found + "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text +
                 "\nmap: " + map_description(map.scale, map.offset),
@@ -122,10 +157,15 @@ std::vector<Command> program_commands() {
          .operands = "[REAL_START FILE_START REAL_END FILE_END]",
          .operand_counts = {0, 4},
          .operand_rule = "synchro takes no sync texts or all four",
-         .options = {{"--reference", "FILE",
-                      "the two sync points found from FILE, a subtitle file in time with the film"},
+         .options = {{"--film", "FILM",
+                      "find the sync points in the speech of FILM first, as points\n"
+                      "does, and re-time through them"},
+                     {"--reference", "FILE",
+                      "the two sync points found from FILE, a subtitle file in time\n"
+                      "with the film, as points does"},
                      {"--fps", "OLD:NEW",
-                      "the two sync points of a change of frame rate, each of 23.976, 24, 25, 29.97 and 30"}},
+                      "the two sync points of a change of frame rate, each of\n"
+                      "23.976, 24, 25, 29.97 and 30 (for instance 23.976:25)"}},
          .help = std::string("re-time sous-titres.srt into ") + kTitresDureeSrt +
                  " by the straight line\n"
                  "through two sync points, each the real time at which a subtitle\n"
@@ -142,19 +182,29 @@ std::vector<Command> program_commands() {
          .too_large_to = "re-time",
          .run = run_synchro},
         {.name = "points",
-         .title = "Sync points",
+         .title = "Points",
          .inputs = {kSousTitresSrt},
          .outputs = {},
          .operands = {},
          .operand_counts = {0},
-         .operand_rule = "points takes no arguments",
-         .options = {{"--reference", "FILE", "a subtitle file in time with the film, in any language"}},
-         .help = "find two sync points between sous-titres.srt and FILE by the\n"
-                 "timing of the subtitles, and print them on one line as synchro\n"
-                 "takes them: REAL_START FILE_START REAL_END FILE_END. With -v, how\n"
-                 "many subtitles matched and how well go to standard error. A\n"
-                 "relative FILE is found from the current folder, not from -C DIR.",
-         .tooltip = "finds two sync points between %1 and a subtitle file in time with the film.",
+         .operand_rule = {},
+         .options = {{"--film", "FILM",
+                      "the film: its sound decoded by ffmpeg, its speech found\n"
+                      "10 ms by 10 ms (progress on standard error when that is a\n"
+                      "terminal); taken from the folder the command runs in"},
+                     {"--reference", "FILE",
+                      "a subtitle file in time with the film, in any language,\n"
+                      "matched by the timing of its subtitles; taken from the\n"
+                      "folder the command runs in"}},
+         .help = "find two sync points in the film's speech: the subtitles of\n"
+                 "sous-titres.srt aligned with it at the common frame-rate ratios,\n"
+                 "up to ten minutes either way. Prints REAL_START FILE_START\n"
+                 "REAL_END FILE_END on one line, as synchro takes them; with -v\n"
+                 "how many subtitles met a start of speech, how well and against\n"
+                 "chance, on standard error. A match no better than chance is\n"
+                 "refused (exit status 1, nothing printed); a cut or an ad break\n"
+                 "is named on standard error. Writes nothing.",
+         .tooltip = "finds two sync points of %1 in the film's speech.",
          .too_large_to = "match",
          .run = run_points},
     };

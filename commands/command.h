@@ -34,9 +34,8 @@ struct CommandCall {
 struct CommandOutcome {
     Message notice;
     std::string summary;
-    // What the command prints on standard output whatever -v says (points'
-    // four times, for $(...)); when there is some, the summary goes to
-    // standard error.
+    // What the command prints on standard output whatever -v says (the
+    // four times of points); empty for most.
     std::string output;
 };
 

@@ -24,6 +24,11 @@ work=${TMPDIR:-/tmp}/cuewright-screenshots
 rm -rf "$work"
 mkdir -p "$work/Films"
 window_pid= manager_pid=
+# The player the window starts reads its settings here: a picture of its own
+# size beside the window, no sound.
+export MPV_HOME=$work/mpv
+mkdir -p "$MPV_HOME"
+printf 'vo=x11\nao=null\ngeometry=300x169+330+10\nosd-level=0\n' >"$MPV_HOME/mpv.conf"
 cleanup() {
   if [ -n "$window_pid" ]; then kill "$window_pid" 2>/dev/null || true; fi
   if [ -n "$manager_pid" ]; then kill "$manager_pid" 2>/dev/null || true; fi
@@ -178,4 +183,28 @@ click "${build_go[@]}"
 wait_for "$work/Films/Episode 4/sous-titres.srt"
 shoot 07-build-warning.png
 xdotool key Return
+stop_window
+
+# 8. The film open in the player (Ctrl+O, the file typed into the dialog),
+#    the window's browsing seeking it, and its position taken into Start Real.
+ffmpeg -v error -y -f lavfi -i testsrc=s=320x180:r=25:d=30 -f lavfi -i sine=f=300:d=30 -c:v mpeg4 -c:a aac \
+  "$work/Films/Episode 3/film.mkv" </dev/null
+start_window "$work/Films/Episode 3"
+click "${format_go[@]}"
+wait_for "$work/Films/Episode 3/subtitle.dat"
+xdotool key ctrl+o
+settle
+xdotool type "Episode 3/film.mkv"
+xdotool key Return
+# Windows come and go while the dialog closes, which a search can trip on.
+until xdotool search --onlyvisible --class mpv >/dev/null 2>&1; do sleep 0.2; done
+settle
+xdotool windowactivate --sync "$window"
+click "${scroll_down[@]}"
+click "${scroll_down[@]}"
+click "${start_button[@]}"
+xdotool key ctrl+1
+xdotool key Tab
+settle
+shoot 08-player.png
 stop_window

@@ -1,6 +1,7 @@
 #include "ui/button_texts.h"
 
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include <string>
 
@@ -14,8 +15,11 @@ QString file(const std::string& name) {
 
 // Rich text, so that a long tooltip wraps and a folder name is never taken
 // for markup.
+// A reader gets the same words as plain text.
 void describe(QPushButton& button, const QString& what, const QString& folder) {
     button.setToolTip(QStringLiteral("<p>%1</p><p>Working folder: %2</p>").arg(what, folder.toHtmlEscaped()));
+    button.setAccessibleDescription(QTextDocumentFragment::fromHtml(what).toPlainText() +
+                                    QStringLiteral(" Working folder: ") + folder);
 }
 
 // What `command` does with its files, inputs then outputs in its %1, %2...
@@ -40,7 +44,8 @@ void describe_buttons(const WindowControls& controls, const QString& folder) {
     describe(*controls.synchro_go, command_named("synchro"), folder);
     describe(*controls.reset_button,
              QStringLiteral("Reinit.: starts again for the next file. The three Go buttons and the four "
-                            "time boxes go back to their start values; no file is read or changed."),
+                            "time boxes go back to their start values and the Start and End numbers "
+                            "are cleared; no file is read or changed."),
              folder);
 }
 

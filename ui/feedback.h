@@ -26,8 +26,7 @@ public:
     // `command` ran to its end but has something to say (Build's line counts).
     virtual void command_warned(QWidget* window, const QString& command, const QString& message) = 0;
 
-    // `command` ran to its end and tells what it found (the summary of sync
-    // points found from a subtitle in time with the film).
+    // `command` ran to its end and tells what it found (a summary).
     virtual void command_done(QWidget* window, const QString& command, const QString& message) = 0;
 
     // Asks for a file to open, in a dialog titled `title` that starts in

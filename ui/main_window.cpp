@@ -11,6 +11,8 @@
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "ui/access_keys.h"
+#include "ui/accessibility.h"
 #include "ui/button_texts.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
@@ -25,6 +27,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      speech_points_(
+          *this, controls_, feedback, [this] { return folder_(); }, [this] { return player_.film(); }),
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
@@ -41,7 +45,17 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.end_button, &QPushButton::clicked, this, [this] { browser_.take_end(); });
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
+    // The film's entries of the sync boxes' menu; their shortcuts act anywhere.
+    sync_menu_.add({QStringLiteral("Open the film in the player\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+O")), [this](QLineEdit&) { player_.choose_film(); }});
+    sync_menu_.add({QStringLiteral("Real time from the player"), QKeySequence(),
+                    [this](QLineEdit& box) { player_.take_real_time(box); }, true});
+    sync_menu_.add({QStringLiteral("Sync points from the film's speech\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+L")),
+                    [this](QLineEdit&) { speech_points_.propose(); }});
     press_buttons_with_return(*this);
+    make_accessible(controls_);
+    add_access_keys(*this, controls_);
     show_go_captions();
     try {
         show_folder(folder_());
@@ -60,10 +74,13 @@ void MainWindow::show_go_captions() {
 void MainWindow::show_folder(const std::filesystem::path& folder) {
     setWindowTitle(window_title(folder));
     describe_buttons(controls_, path_text(folder.string()));
-    if (!last_map_.isEmpty())
+    if (!last_map_.isEmpty()) {
         controls_.synchro_go->setToolTip(
             controls_.synchro_go->toolTip() +
             QStringLiteral("<p>Last re-timing: %1</p>").arg(last_map_.toHtmlEscaped()));
+        controls_.synchro_go->setAccessibleDescription(controls_.synchro_go->accessibleDescription() +
+                                                       QStringLiteral(" Last re-timing: ") + last_map_);
+    }
 }
 
 std::filesystem::path MainWindow::current_folder() {
@@ -88,14 +105,31 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
             throw out_of_memory(command, call.folder);
         }
     } catch (const Failure& failure) {
+        // Nothing was done for what the boxes hold now.
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, failure_text(failure));
+        focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, unexpected_error_text(title, error));
         return std::nullopt;
     }
     show_caption(*go, command, kDoneCaption);
     return Completed{std::move(outcome.notice), std::move(call.folder)};
+}
+
+// A message about one sync box starts with the box's name ("End Real is not
+// a time: ..."): the focus goes there, for the user to mend it.
+void MainWindow::focus_named_box(std::string_view message) {
+    for (QLineEdit* box :
+         {controls_.start_real, controls_.start_file, controls_.end_real, controls_.end_file}) {
+        const std::string name = box->objectName().replace('_', ' ').toStdString();
+        if (message.substr(0, name.size() + 1) == name + " ") {
+            box->setFocus();
+            return;
+        }
+    }
 }
 
 void MainWindow::tell(const Command& command, const Message& notice) {
@@ -171,10 +205,11 @@ void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
-// Back to a clean start between files. The tables, the browser and the two
-// index labels stay: the guards go on reading the earlier choices.
+// Back to a clean start between files. The tables and the browser stay; the
+// two index labels are cleared with the boxes they stood for.
 void MainWindow::reset() {
     reset_work_state(state_);
+    browser_.clear_choices();
     show_go_captions();
     fill_sync_boxes(start_sync_texts());
 }

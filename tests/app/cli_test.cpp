@@ -157,8 +157,8 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
 TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
     TempFolder folder;
     const auto help = cli(folder.path(), "--help").out;
-    EXPECT_NE(help.find(
-                  "synchro [--reference FILE] [--fps OLD:NEW] [REAL_START FILE_START REAL_END FILE_END]"),
+    EXPECT_NE(help.find("synchro [--film FILM] [--reference FILE] [--fps OLD:NEW] [REAL_START FILE_START "
+                        "REAL_END FILE_END]"),
               std::string::npos);
     std::size_t at = 0;
     for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END",
@@ -185,14 +185,55 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
 
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c",
-                                  "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C",
-                                  "points --reference", "points --fps 24:25", "format --reference a.srt",
-                                  "build --fps 24:25", "synchro --fps", "points --reference a.srt a b c d"}) {
+    for (const char* arguments : {"",
+                                  "frobnicate",
+                                  "format extra",
+                                  "build 1",
+                                  "synchro a b c",
+                                  "synchro a b c d e",
+                                  "-C",
+                                  "-C ''",
+                                  "--bogus format",
+                                  "format -C",
+                                  "points --film",
+                                  "points --film=",
+                                  "format --film f.mkv",
+                                  "points --film f.mkv extra",
+                                  "points --reference",
+                                  "points --fps 24:25",
+                                  "format --reference a.srt",
+                                  "build --fps 24:25",
+                                  "synchro --fps",
+                                  "points --reference a.srt a b c d"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+    }
+    EXPECT_EQ(testing::list_folder(folder.path()), "");
+}
+
+// A film named relative to where the command runs, not to -C DIR; the
+// subtitles are read first, so a missing sous-titres.srt is told before a
+// missing film.
+TEST(Cli, PointsFromAFilmThatCannotBeRead) {
+    TempFolder here, folder;
+    struct Case {
+        const char* command;
+        bool with_subtitles;
+        std::string said;
+    };
+    for (const Case& c :
+         {Case{"points", true, "Cannot open missing.mkv in " + here.path().string() + ": no such file."},
+          Case{"synchro", true, "Cannot open missing.mkv in " + here.path().string() + ": no such file."},
+          Case{"points", false, "Cannot open sous-titres.srt in " + folder.path().string()}}) {
+        if (c.with_subtitles) write_file(folder / "sous-titres.srt", kSrt);
+        const auto run =
+            cli(here.path(), "-C '" + folder.path().string() + "' " + c.command + " --film missing.mkv");
+        EXPECT_EQ(run.status, 1) << c.command;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        std::filesystem::remove(folder / "sous-titres.srt");
     }
     EXPECT_EQ(testing::list_folder(folder.path()), "");
 }
@@ -291,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
             "cuewright-cli: --fps takes the old and the new frame rate as OLD:NEW, two different rates of "
             "23.976, 24, 25, 29.97, 30 (for instance 23.976:25), not \"25:60\"."},
         CommandLine{"PointsWithoutItsOption", "points", 1,
-                    "cuewright-cli: points needs --reference FILE, a subtitle file in time with the film."},
+                    "cuewright-cli: points needs the film: give it with --film FILM."},
         CommandLine{"MissingReference", "points --reference missing.srt", 1,
                     "cuewright-cli: Cannot open missing.srt in {folder}: no such file. Give the path of a "
                     "subtitle file in time with the film."},
