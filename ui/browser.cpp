@@ -101,6 +101,12 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
     real_box.setText(start);
 }
 
+void Browser::show_sync_points(int first, int last) {
+    show_number(*controls_.start_index, first);
+    show_number(*controls_.end_index, last);
+    if (has_entry(first)) controls_.browser_scroll->setValue(first);
+}
+
 void Browser::clear_choices() {
     controls_.start_index->clear();
     controls_.end_index->clear();
