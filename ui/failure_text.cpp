@@ -10,9 +10,9 @@ QString failure_text(const Failure& failure) {
     QString text;
     for (const MessagePart& part : failure.parts()) {
         switch (part.kind) {
-            case MessagePart::Kind::plain: text += QString::fromStdString(part.bytes); break;
-            case MessagePart::Kind::path: text += path_text(part.bytes); break;
-            case MessagePart::Kind::file_bytes: text += file_text(part.bytes); break;
+            case MessagePart::Kind::Plain: text += QString::fromStdString(part.bytes); break;
+            case MessagePart::Kind::Path: text += path_text(part.bytes); break;
+            case MessagePart::Kind::FileBytes: text += file_text(part.bytes); break;
         }
     }
     return text;

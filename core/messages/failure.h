@@ -17,9 +17,9 @@ namespace cuewright {
 // bytes quoted from a working file in whatever encoding the file has. The
 // window decodes each piece in its own way; the command line prints the bytes.
 struct MessagePart {
-    enum class Kind { plain, path, file_bytes };
+    enum class Kind { Plain, Path, FileBytes };
 
-    MessagePart(std::string words) : kind(Kind::plain), bytes(std::move(words)) {}
+    MessagePart(std::string words) : kind(Kind::Plain), bytes(std::move(words)) {}
     MessagePart(const char* words) : MessagePart(std::string(words)) {}
     MessagePart(Kind part_kind, std::string part_bytes) : kind(part_kind), bytes(std::move(part_bytes)) {}
 
@@ -28,11 +28,11 @@ struct MessagePart {
 };
 
 inline MessagePart path_part(const std::filesystem::path& path) {
-    return {MessagePart::Kind::path, utf8_of(path)};
+    return {MessagePart::Kind::Path, utf8_of(path)};
 }
 
 inline MessagePart file_bytes_part(std::string_view bytes) {
-    return {MessagePart::Kind::file_bytes, std::string(bytes)};
+    return {MessagePart::Kind::FileBytes, std::string(bytes)};
 }
 
 // The one error a command ends with: a message written for the user, naming

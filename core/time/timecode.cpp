@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/text/characters.h"
 #include "core/text/fixed_width.h"
@@ -159,21 +160,21 @@ std::optional<float> read_timecode(std::string_view text) {
     return timecode_paths::general_read(text);
 }
 
-void write_hhmmss(float seconds, char* timecode) {
+void Conv_hhmmss(float seconds, char* timecode) {
     if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
 }
 
 std::string Conv_hhmmss(float seconds) {
-    char timecode[kTimecodeWidth];
-    write_hhmmss(seconds, timecode);
-    return std::string(timecode, kTimecodeWidth);
+    std::string timecode(kTimecodeWidth, ' ');
+    Conv_hhmmss(seconds, timecode.data());
+    return timecode;
 }
 
 TimeParts Split_Times(std::string_view line) {
-    return {std::string(field(line, 0, kTimecodeWidth)), std::string(field(line, 17, kTimecodeWidth))};
+    return {field(line, 0, kTimecodeWidth), field(line, 17, kTimecodeWidth)};
 }
 
-std::optional<TimeLineFields> split_time_fields(std::string_view line) {
+std::optional<TimeLineFields> fields_at_arrow(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
@@ -187,7 +188,7 @@ std::optional<TimeLineFields> split_time_fields(std::string_view line) {
 }
 
 std::string_view start_time_text(std::string_view line) {
-    const auto fields = split_time_fields(line);
+    const auto fields = fields_at_arrow(line);
     if (fields && read_timecode(fields->start)) return fields->start;
     return field(line, 0, kTimecodeWidth);
 }
@@ -209,7 +210,7 @@ LineTimes read_time_line(std::string_view line) {
         start.reset();
         end.reset();
         kept_from = line.size();
-        if (const auto fields = split_time_fields(line)) {
+        if (const auto fields = fields_at_arrow(line)) {
             start = read_timecode(fields->start);
             end = read_timecode(fields->end);
             kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());

@@ -102,41 +102,41 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FormatFault,
     ::testing::Values(
-        Fault{"DiskFullOnTheTimes", DiskStep::write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
-        Fault{"DiskFullOnTheTexts", DiskStep::write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
-        Fault{"FileTooLarge", DiskStep::write, 2, EFBIG, true, "subtitle.txt", "file too large."},
-        Fault{"FlushToDiskFails", DiskStep::flush_file, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"CloseFails", DiskStep::close, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"NamingTheFinishedFileFails", DiskStep::name, 2, kQuotaExceeded, true, "subtitle.txt",
+        Fault{"DiskFullOnTheTimes", DiskStep::Write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
+        Fault{"DiskFullOnTheTexts", DiskStep::Write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"FileTooLarge", DiskStep::Write, 2, EFBIG, true, "subtitle.txt", "file too large."},
+        Fault{"FlushToDiskFails", DiskStep::FlushFile, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"CloseFails", DiskStep::Close, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"NamingTheFinishedFileFails", DiskStep::Name, 2, kQuotaExceeded, true, "subtitle.txt",
               "disk quota exceeded."},
-        Fault{"CreatingTheTemporaryFails", DiskStep::create_unnamed, 2, EACCES, true, "subtitle.dat",
+        Fault{"CreatingTheTemporaryFails", DiskStep::CreateUnnamed, 2, EACCES, true, "subtitle.dat",
               "permission denied."},
-        Fault{"FirstRenameFails", DiskStep::replace, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"FirstRenameRefused", DiskStep::replace, 1, EACCES, true, "subtitle.dat", "permission denied."},
-        Fault{"SecondRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.txt",
+        Fault{"FirstRenameFails", DiskStep::Replace, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"FirstRenameRefused", DiskStep::Replace, 1, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"SecondRenameFails", DiskStep::Replace, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameRefused", DiskStep::Replace, 2, EACCES, true, "subtitle.txt",
               "permission denied."},
-        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 2, ENOSPC, true, "subtitle.txt",
+        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::Replace, 2, ENOSPC, true, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryDiskFull", DiskStep::write, 2, ENOSPC, false, "subtitle.txt",
+        Fault{"NamedTemporaryDiskFull", DiskStep::Write, 2, ENOSPC, false, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryCreationFails", DiskStep::create_named, 1, EROFS, false, "subtitle.txt",
+        Fault{"NamedTemporaryCreationFails", DiskStep::CreateNamed, 1, EROFS, false, "subtitle.txt",
               "the disk is read-only."},
-        Fault{"NamedTemporarySecondCreationFails", DiskStep::create_named, 2, EACCES, false, "subtitle.dat",
+        Fault{"NamedTemporarySecondCreationFails", DiskStep::CreateNamed, 2, EACCES, false, "subtitle.dat",
               "permission denied."},
-        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 2, EIO, false, "subtitle.txt",
+        Fault{"NamedTemporarySecondRenameFails", DiskStep::Replace, 2, EIO, false, "subtitle.txt",
               "input/output error."}),
     testing::CaseName());
 
 TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
-    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
+    if (!taken_here(DiskStep::SetMode)) GTEST_SKIP() << "no modes to set here";
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
     InjectedFaults faults;
-    faults.fail(DiskStep::set_mode, 2, EPERM);
+    faults.fail(DiskStep::SetMode, 2, EPERM);
     EXPECT_THROW(format_command(state, folder.path()), Failure);
     EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
@@ -149,8 +149,8 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     write_file(folder / kSubtitleDat, kOldTimes);
     WorkState state;
     InjectedFaults faults;
-    faults.fail(DiskStep::keep_old, 1, EPERM);
-    faults.fail(DiskStep::replace, 2, EIO);
+    faults.fail(DiskStep::KeepOld, 1, EPERM);
+    faults.fail(DiskStep::Replace, 2, EIO);
     try {
         format_command(state, folder.path());
         FAIL() << "expected a failure";
@@ -186,15 +186,15 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
     const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
-    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 2);
-    EXPECT_EQ(count(DiskStep::flush_file), 2);
-    EXPECT_EQ(count(DiskStep::keep_old), 1);
-    EXPECT_EQ(count(DiskStep::replace), 2);
-    EXPECT_LT(last(DiskStep::flush_file), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::close), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::name), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::keep_old), first(DiskStep::replace));
-    EXPECT_GT(first(DiskStep::flush_folder), last(DiskStep::replace));
+    EXPECT_EQ(count(DiskStep::CreateUnnamed) + count(DiskStep::CreateNamed), 2);
+    EXPECT_EQ(count(DiskStep::FlushFile), 2);
+    EXPECT_EQ(count(DiskStep::KeepOld), 1);
+    EXPECT_EQ(count(DiskStep::Replace), 2);
+    EXPECT_LT(last(DiskStep::FlushFile), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::Close), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::Name), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::KeepOld), first(DiskStep::Replace));
+    EXPECT_GT(first(DiskStep::FlushFolder), last(DiskStep::Replace));
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
@@ -282,12 +282,11 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
-                         ::testing::Values(SingleFault{"DiskFull", DiskStep::write, 1, ENOSPC, true},
-                                           SingleFault{"FlushToDiskFails", DiskStep::flush_file, 1, EIO,
-                                                       true},
-                                           SingleFault{"RenameFails", DiskStep::replace, 1, EIO, true},
-                                           SingleFault{"NamedDiskFull", DiskStep::write, 1, ENOSPC, false},
-                                           SingleFault{"NamedRenameFails", DiskStep::replace, 1, EIO, false}),
+                         ::testing::Values(SingleFault{"DiskFull", DiskStep::Write, 1, ENOSPC, true},
+                                           SingleFault{"FlushToDiskFails", DiskStep::FlushFile, 1, EIO, true},
+                                           SingleFault{"RenameFails", DiskStep::Replace, 1, EIO, true},
+                                           SingleFault{"NamedDiskFull", DiskStep::Write, 1, ENOSPC, false},
+                                           SingleFault{"NamedRenameFails", DiskStep::Replace, 1, EIO, false}),
                          testing::CaseName());
 
 }  // namespace

@@ -89,15 +89,9 @@ public:
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-    static std::string timecode(int ms) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                      ms % 1000);
-        return text;
-    }
     std::string canonical_time() {
         const int start = pick(0, 16383999);
-        return timecode(start) + " --> " + timecode(std::min(start + pick(0, 9000), 16383999));
+        return testing::time_line(start, std::min(start + pick(0, 9000), 16383999));
     }
     std::string odd_time() {
         switch (pick(0, 5)) {

@@ -74,10 +74,10 @@ TEST(FileError, AWriteIntoAMissingFolderNamesTheFolder) {
 TEST(FileError, KeepsTheFolderAsAPartOfItsOwn) {
     const Failure failure = input_error("subtitle.txt", "/no/such/place", ENOENT, "");
     ASSERT_EQ(failure.parts().size(), 3u);
-    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::plain);
-    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::path);
+    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::Plain);
+    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::Path);
     EXPECT_EQ(failure.parts()[1].bytes, "/no/such/place");
-    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::plain);
+    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::Plain);
 }
 
 TEST(FileError, AWorkingFolderThatCannotBeFound) {

@@ -76,7 +76,7 @@ auto take(DiskStep step, int fd, Call call) -> decltype(call()) {
 
 // Puts `from` over `to` in the folder `dir`.
 int rename_over(int dir, const std::string& from, const std::string& to) {
-    return take(DiskStep::replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
+    return take(DiskStep::Replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
     const int dir = n.dir.get();
     if (can_name_unnamed_files()) {
-        n.fd.reset(take(DiskStep::create_unnamed, -1,
+        n.fd.reset(take(DiskStep::CreateUnnamed, -1,
                         [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777); }));
         if (!n.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
     }
@@ -157,7 +157,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         while (!n.fd) {
             n.temporary = temporary_name(leaf_);
             n.slot = register_temporary(dir, n.temporary);
-            n.fd.reset(take(DiskStep::create_named, -1, [&] {
+            n.fd.reset(take(DiskStep::CreateNamed, -1, [&] {
                 return ::openat(dir, n.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 mode & 0777);
             }));
@@ -176,7 +176,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     }
     // The umask may have narrowed the mode the file was created with.
     const int fd = n.fd.get();
-    if (exists && take(DiskStep::set_mode, fd, [&] { return ::fchmod(fd, mode); }) != 0) fail(errno);
+    if (exists && take(DiskStep::SetMode, fd, [&] { return ::fchmod(fd, mode); }) != 0) fail(errno);
 }
 
 OutputFile::~OutputFile() {
@@ -191,7 +191,7 @@ void OutputFile::write(std::string_view bytes) {
     const int fd = native_->fd.get();
     while (!bytes.empty()) {
         const ssize_t written =
-            take(DiskStep::write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
+            take(DiskStep::Write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
@@ -201,9 +201,9 @@ void OutputFile::write(std::string_view bytes) {
 void OutputFile::finish() {
     Native& n = *native_;
     const int fd = n.fd.get();
-    if (take(DiskStep::flush_file, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
+    if (take(DiskStep::FlushFile, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
     // A close that fails has closed the file all the same.
-    const int fault = injected_fault(DiskStep::close, fd);
+    const int fault = injected_fault(DiskStep::Close, fd);
     if (::close(n.fd.release()) != 0 || fault) fail(fault ? fault : errno);
     // An unnamed file gets its temporary name now, to be renamed over the
     // target; it is locked already.
@@ -211,7 +211,7 @@ void OutputFile::finish() {
         n.temporary = temporary_name(leaf_);
         n.slot = register_temporary(n.dir.get(), n.temporary);
         const std::string unnamed = fd_path(n.hold.get());
-        if (take(DiskStep::name, n.hold.get(), [&] {
+        if (take(DiskStep::Name, n.hold.get(), [&] {
                 return ::linkat(AT_FDCWD, unnamed.c_str(), n.dir.get(), n.temporary.c_str(),
                                 AT_SYMLINK_FOLLOW);
             }) == 0)
@@ -230,40 +230,40 @@ void OutputFile::replace_target() {
 
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
-    take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });
+    take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); });
 }
 
 OutputFile::Old OutputFile::keep_old_aside() {
     Native& n = *native_;
     struct stat old {};
-    if (::fstatat(n.dir.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return Old::none;
+    if (::fstatat(n.dir.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return Old::None;
     // Without hard links (some file systems) nothing can be kept aside, and
     // a failed second rename cannot be undone.
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = temporary_name(leaf_);
         n.kept_slot = register_temporary(n.dir.get(), n.kept);
         const int dir = n.dir.get();
-        const bool linked = take(DiskStep::keep_old, -1,
+        const bool linked = take(DiskStep::KeepOld, -1,
                                  [&] { return ::linkat(dir, leaf_.c_str(), dir, n.kept.c_str(), 0); }) == 0;
         const int failed = errno;
         if (linked) n.kept_hold = hold_temporary(dir, n.kept.c_str());
-        if (n.kept_hold) return Old::kept;
+        if (n.kept_hold) return Old::Kept;
         if (!linked) n.kept.clear();
         n.drop_kept();
         if (!linked && failed != EEXIST) break;
     }
-    return Old::not_kept;
+    return Old::NotKept;
 }
 
 int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
-        case Old::kept:
+        case Old::Kept:
             if (rename_over(n.dir.get(), n.kept, leaf_) != 0) return errno;
             n.kept.clear();
             return 0;
-        case Old::none: return ::unlinkat(n.dir.get(), leaf_.c_str(), 0) == 0 ? 0 : errno;
-        case Old::not_kept: break;
+        case Old::None: return ::unlinkat(n.dir.get(), leaf_.c_str(), 0) == 0 ? 0 : errno;
+        case Old::NotKept: break;
     }
     return EPERM;
 }

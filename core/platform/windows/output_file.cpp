@@ -26,7 +26,7 @@ int step_error(int injected) {
 
 // Puts `from` over `to`; 0 or the error number.
 int replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (const int error = injected_fault(DiskStep::replace)) return error;
+    if (const int error = injected_fault(DiskStep::Replace)) return error;
     return ::MoveFileExW(from.c_str(), to.c_str(), kReplace) ? 0 : errno_of(::GetLastError());
 }
 
@@ -80,7 +80,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     n.target = folder / path_from_utf8(name);
     leaf_ = utf8_of(n.target.filename());
     if (device_name_in(n.target))
-        throw not_a_regular_file("Cannot write", shown_name_, folder_, FileKind::device,
+        throw not_a_regular_file("Cannot write", shown_name_, folder_, FileKind::Device,
                                  kNotAFileOutputAdvice);
     DWORD attributes = ::GetFileAttributesW(n.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -111,7 +111,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         ::CloseHandle(probe);
         if (type != FILE_TYPE_DISK)
             throw not_a_regular_file("Cannot write", shown_name_, folder_,
-                                     type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
+                                     type == FILE_TYPE_PIPE ? FileKind::NamedPipe : FileKind::Device,
                                      kNotAFileOutputAdvice);
     }
 
@@ -122,7 +122,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     while (!n.file) {
         n.temporary = folder_ / path_from_utf8(temporary_name(leaf_));
         n.slot = register_temporary(n.temporary);
-        const int injected = injected_fault(DiskStep::create_named);
+        const int injected = injected_fault(DiskStep::CreateNamed);
         if (!injected)
             n.file.reset(::CreateFileW(n.temporary.c_str(), GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -149,7 +149,7 @@ void OutputFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        const int injected = injected_fault(DiskStep::write, reinterpret_cast<std::intptr_t>(file));
+        const int injected = injected_fault(DiskStep::Write, reinterpret_cast<std::intptr_t>(file));
         if (injected || !::WriteFile(file, bytes.data(), size, &written, nullptr)) fail(step_error(injected));
         if (written == 0) fail(ENOSPC);
         bytes.remove_prefix(written);
@@ -161,7 +161,7 @@ void OutputFile::write(std::string_view bytes) {
 // not reported.
 void OutputFile::finish() {
     const HANDLE file = native_->file.get();
-    const int injected = injected_fault(DiskStep::flush_file, reinterpret_cast<std::intptr_t>(file));
+    const int injected = injected_fault(DiskStep::FlushFile, reinterpret_cast<std::intptr_t>(file));
     if (injected || !::FlushFileBuffers(file)) fail(step_error(injected));
 }
 
@@ -180,31 +180,31 @@ void OutputFile::sync_folder() {}
 
 OutputFile::Old OutputFile::keep_old_aside() {
     Native& n = *native_;
-    if (::GetFileAttributesW(n.target.c_str()) == INVALID_FILE_ATTRIBUTES) return Old::none;
+    if (::GetFileAttributesW(n.target.c_str()) == INVALID_FILE_ATTRIBUTES) return Old::None;
     // Hard links need NTFS; elsewhere (FAT, some network shares) nothing
     // can be kept aside, and a failed second replace cannot be undone.
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = folder_ / path_from_utf8(temporary_name(leaf_));
         n.kept_slot = register_temporary(n.kept);
-        const int injected = injected_fault(DiskStep::keep_old);
-        if (!injected && ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr)) return Old::kept;
+        const int injected = injected_fault(DiskStep::KeepOld);
+        if (!injected && ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr)) return Old::Kept;
         const DWORD error = injected ? ERROR_NOT_SUPPORTED : ::GetLastError();
         n.kept.clear();
         n.drop_kept();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
     }
-    return Old::not_kept;
+    return Old::NotKept;
 }
 
 int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
-        case Old::kept:
+        case Old::Kept:
             if (const int error = replace_file(n.kept, n.target)) return error;
             n.kept.clear();
             return 0;
-        case Old::none: return ::DeleteFileW(n.target.c_str()) ? 0 : errno_of(::GetLastError());
-        case Old::not_kept: break;
+        case Old::None: return ::DeleteFileW(n.target.c_str()) ? 0 : errno_of(::GetLastError());
+        case Old::NotKept: break;
     }
     return EPERM;
 }
