@@ -150,7 +150,7 @@ int run(const Invocation& call) {
     if (call.command == "format") {
         FormatResult result;
         try {
-            result = format_command(state, folder);
+            result = format_command(folder);
         } catch (const std::bad_alloc&) {
             throw format_too_large(folder);
         }
