@@ -31,8 +31,9 @@ public:
         std::filesystem::create_directory(path_);
         std::vector<testing::Cue> cues;
         for (int i = 1; i <= kSubtitles; ++i)
-            cues.push_back({testing::time_line(i * 2500, i * 2500 + 2000),
-                            "The subtitle number " + std::to_string(i) + " says something,\r\nand then a little more."});
+            cues.push_back(
+                {testing::time_line(std::int64_t{i} * 2500, std::int64_t{i} * 2500 + 2000),
+                 "The subtitle number " + std::to_string(i) + " says something,\r\nand then a little more."});
         std::ofstream(path_ / kSubtitleSrt, std::ios::binary) << testing::subtitle_file(cues);
     }
     ~Folder() { std::filesystem::remove_all(path_); }

@@ -77,7 +77,7 @@ FormatResult format_command(WorkState& state, const std::filesystem::path& folde
     // when the command completes: a failed run leaves the tables matching
     // the files.
     WorkState tables;
-    const FormatResult result = split(folder, &tables);
+    FormatResult result = split(folder, &tables);
     state.Time_Table = std::move(tables.Time_Table);
     state.Text_Table = std::move(tables.Text_Table);
     return result;

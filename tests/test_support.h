@@ -84,7 +84,7 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
 inline std::string subtitles(int count, char tag, int hours) {
     std::vector<Cue> cues;
     for (int i = 1; i <= count; ++i) {
-        const std::int64_t ms = std::int64_t{hours} * 3'600'000 + i * 2500;
+        const std::int64_t ms = std::int64_t{hours} * 3'600'000 + std::int64_t{i} * 2500;
         cues.push_back({time_line(ms, ms + 1000), "Subtitle " + std::string(1, tag) + std::to_string(i) +
                                                       " says something,\r\nand a little more."});
     }

@@ -75,10 +75,10 @@ public:
 
 // Subtitle i of the generated files: on screen from 2i s for 1.5 s.
 inline std::string start_of(int i) {
-    return timecode(i * 2000);
+    return timecode(std::int64_t{i} * 2000);
 }
 inline std::string time_line_of(int i) {
-    return time_line(i * 2000, i * 2000 + 1500);
+    return time_line(std::int64_t{i} * 2000, std::int64_t{i} * 2000 + 1500);
 }
 
 // n subtitles, subtitle i reading "Line i".
