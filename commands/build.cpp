@@ -16,10 +16,6 @@ constexpr int kTexts = 1;
 constexpr int kTimes = 2;
 constexpr int kOutput = 3;
 
-std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 // An entry's number, written into `digits`.
 std::string_view decimal(std::size_t number, char (&digits)[24]) {
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
 
+#include "core/messages/message.h"
 #include "core/subtitles/work_state.h"
 
 namespace cuewright {
@@ -14,7 +14,7 @@ struct BuildResult {
     std::size_t time_lines = 0;  // significant lines of subtitle.dat
     // Empty when both inputs have as many lines; otherwise a message for the
     // user, shown after the command succeeded.
-    std::string warning;
+    Message warning;
 };
 
 // Joins subtitle.txt and subtitle.dat of `folder` into a newly numbered

@@ -12,29 +12,26 @@ constexpr int kInput = 1;
 constexpr int kTexts = 2;
 constexpr int kTimes = 3;
 
-std::string subtitles(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " subtitle" : " subtitles");
-}
-
 constexpr const char* kWhatASubtitleIs =
     "A subtitle is a number on a line of its own, then a time line such as "
     "\"00:00:01,000 --> 00:00:04,000\", then one or more lines of text.";
 
 // What the user must know about a run that completed; empty when all is well.
-std::string notice(const FormatResult& result, const std::filesystem::path& folder, bool saw_nul) {
-    const std::string where = std::string(kSubtitleSrt) + " in " + folder.string();
-    const std::string left_out = subtitles(result.left_out) +
-                                 (result.left_out == 1 ? " without text was" : " without text were") +
-                                 " left out, the first being subtitle " +
-                                 std::to_string(result.first_left_out) + " of " + kSubtitleSrt;
+Message notice(const FormatResult& result, const std::filesystem::path& folder, bool saw_nul) {
+    const std::string left_out =
+        count_of(result.left_out, "subtitle without text was", "subtitles without text were") +
+        " left out, the first being subtitle " + std::to_string(result.first_left_out) + " of " +
+        kSubtitleSrt;
     if (result.subtitles > 0) {
         if (result.left_out == 0) return {};
-        return left_out + " in " + folder.string() + ". Give each of them a line of text in " + kSubtitleSrt +
-               " and run Format again to keep them.";
+        return {left_out + " in ", path_part(folder),
+                std::string(". Give each of them a line of text in ") + kSubtitleSrt +
+                    " and run Format again to keep them."};
     }
-    std::string message = result.left_out == 0
-                              ? "No subtitle was found in " + where + "."
-                              : "No subtitle with text was found in " + where + ": " + left_out + ".";
+    Message message{std::string(result.left_out == 0 ? "No subtitle was found in "
+                                                     : "No subtitle with text was found in ") +
+                        kSubtitleSrt + " in ",
+                    path_part(folder), result.left_out == 0 ? std::string(".") : ": " + left_out + "."};
     message += std::string(" ") + kWhatASubtitleIs;
     if (saw_nul)
         message += " The file holds NUL bytes: it looks like UTF-16 or UTF-32 text without a byte order "

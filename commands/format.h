@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
 
+#include "core/messages/message.h"
 #include "core/subtitles/work_state.h"
 
 namespace cuewright {
@@ -15,7 +15,7 @@ struct FormatResult {
     // Empty when there is nothing to tell; otherwise a message for the user,
     // shown after the command succeeded: no subtitle found, or subtitles
     // without text left out.
-    std::string warning;
+    Message warning;
 };
 
 // Splits subtitle.srt of `folder` into subtitle.txt and subtitle.dat and

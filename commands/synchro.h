@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
 
+#include "core/messages/message.h"
 #include "core/subtitles/work_state.h"
 #include "core/time/sync_texts.h"
 
@@ -16,7 +16,7 @@ struct SynchroResult {
     std::size_t clamped_times = 0;
     // Empty when no time was clamped; otherwise a message for the user, shown
     // after the command succeeded: how many, and the first line concerned.
-    std::string warning;
+    Message warning;
 };
 
 // Re-times sous-titres.srt of `folder` into titres-durée.srt through the two

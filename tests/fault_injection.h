@@ -19,8 +19,8 @@ namespace cuewright::testing {
 // Whether this platform's outputs take the step at all.
 #ifdef _WIN32
 constexpr bool taken_here(DiskStep step) {
-    return step == DiskStep::CreateNamed || step == DiskStep::Write || step == DiskStep::FlushFile ||
-           step == DiskStep::KeepOld || step == DiskStep::Replace;
+    return step == DiskStep::create_named || step == DiskStep::write || step == DiskStep::flush_file ||
+           step == DiskStep::keep_old || step == DiskStep::replace;
 }
 #else
 constexpr bool taken_here(DiskStep /*step*/) {
@@ -32,12 +32,14 @@ class InjectedFaults {
 public:
     InjectedFaults() {
         disk_fault() = [this](DiskStep step, std::intptr_t file) {
-            if (step == DiskStep::CreateUnnamed && !unnamed_files_) return EOPNOTSUPP;
-            if (step == DiskStep::Write && on_write) on_write(file);
+            if (step == DiskStep::create_unnamed && !unnamed_files_) return EOPNOTSUPP;
+            if (step == DiskStep::write && on_write) on_write(file);
             log_.push_back(step);
             const int count = ++counts_[step];
             const auto fault = faults_.find(step);
-            return fault != faults_.end() && fault->second.first == count ? fault->second.second : 0;
+            if (fault == faults_.end()) return 0;
+            const auto [nth, error] = fault->second;
+            return nth == count || nth == kEvery ? error : 0;
         };
     }
     ~InjectedFaults() { disk_fault() = nullptr; }
@@ -46,6 +48,7 @@ public:
 
     // The `nth` use (from 1) of `step` fails with `error`.
     void fail(DiskStep step, int nth, int error) { faults_[step] = {nth, error}; }
+    void fail_every(DiskStep step, int error) { faults_[step] = {kEvery, error}; }
     // As on a file system without unnamed temporary files (all of Windows).
     void without_unnamed_files() { unnamed_files_ = false; }
 
@@ -54,6 +57,7 @@ public:
     std::function<void(std::intptr_t file)> on_write;
 
 private:
+    static constexpr int kEvery = 0;
     std::map<DiskStep, std::pair<int, int>> faults_;
     std::map<DiskStep, int> counts_;
     std::vector<DiskStep> log_;

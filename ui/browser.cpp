@@ -11,6 +11,7 @@
 #include "core/text/characters.h"
 #include "core/text/numbers.h"
 #include "core/time/timecode.h"
+#include "ui/browser_line.h"
 #include "ui/file_text.h"
 #include "ui/number_label.h"
 
@@ -36,9 +37,10 @@ bool Browser::has_entry(int number) const {
     return number >= 1 && number <= count();
 }
 
-QString Browser::entry_caption(int number) const {
-    return QString::number(number) + QStringLiteral(" - ") +
-           file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number))));
+void Browser::show_entry(int number) const {
+    show_browser_line(*controls_.browsed_text, *controls_.browser_scroll, number,
+                      file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number)))),
+                      start_timecode(number));
 }
 
 QString Browser::start_timecode(int number) const {
@@ -59,11 +61,11 @@ std::optional<double> Browser::browsed_start() const {
 void Browser::show_browsed() {
     const int v = controls_.browser_scroll->value();
     if (has_entry(v)) {
-        controls_.browsed_text->setText(entry_caption(v));
+        show_entry(v);
     } else if (count() == 0 && v != 0) {
         controls_.browser_scroll->setValue(0);  // changes the value again, which clears the label
     } else {
-        controls_.browsed_text->clear();
+        clear_browser_line(*controls_.browsed_text, *controls_.browser_scroll);
     }
 }
 
@@ -99,13 +101,26 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
     real_box.setText(start);
 }
 
+void Browser::show_sync_points(int first, int last) {
+    show_number(*controls_.start_index, first);
+    show_number(*controls_.end_index, last);
+    if (has_entry(first)) controls_.browser_scroll->setValue(first);
+}
+
+void Browser::clear_choices() {
+    controls_.start_index->clear();
+    controls_.end_index->clear();
+}
+
 void Browser::set_up() {
+    // A Start index left from a longer file must not refuse the new End.
+    clear_choices();
     QScrollBar& scroll = *controls_.browser_scroll;
     const int n = count();
     if (n == 0) {
         // A run that found no subtitle leaves nothing to browse or to choose.
         scroll.setRange(0, 0);
-        controls_.browsed_text->clear();
+        clear_browser_line(*controls_.browsed_text, scroll);
         take_end();
         take_start();
         return;
@@ -113,7 +128,7 @@ void Browser::set_up() {
     scroll.setMinimum(1);
     scroll.setMaximum(n);
     scroll.setValue(1);
-    controls_.browsed_text->setText(entry_caption(1));
+    show_entry(1);
     scroll.setValue(n);
     take_end();
     scroll.setValue(1);

@@ -7,13 +7,14 @@
 
 namespace cuewright {
 
-// A failure's message as the window shows it, each part decoded in its own
-// way: the program's words as UTF-8, a folder as the file system names it,
-// a quoted line as the window shows file text.
+// A message as the window shows it, each part decoded in its own way: the
+// program's words as UTF-8, a folder as the file system names it, a quoted
+// line as the window shows file text.
+QString message_text(const Message& message);
 QString failure_text(const Failure& failure);
 
-// The message for any other exception that stopped `command`: running out
-// of memory, or an error the program has no words of its own for.
+// The message for any other exception that stopped `command`, an error the
+// program has no words of its own for.
 QString unexpected_error_text(const QString& command, const std::exception& error);
 
 }  // namespace cuewright

@@ -3,11 +3,17 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "commands/command.h"
 #include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/speech_points.h"
 #include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
@@ -43,14 +49,27 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // Asks for a subtitle file in time with the film and fills the boxes
+    // with the two sync points found from it; Synchro is left to the user.
+    void sync_points_from_reference();
+    void show_go_captions();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
 
-    // Runs `command` on the working folder, asked anew (the tooltips follow
-    // it); only when it ran to its end does `go` read "OK". Any exception of
-    // the lookup or the command is shown, and the window goes on.
-    bool run_command(QPushButton* go, const QString& name,
-                     const std::function<void(const std::filesystem::path&)>& command);
+    // Runs `command` with `operands` on the working folder, asked anew (the
+    // tooltips follow it); only when it ran to its end does `go` read "OK",
+    // and its notice (empty when all is well) is returned with the folder.
+    // Any exception of the lookup or the command is shown, and the window
+    // goes on: nothing is returned.
+    struct Completed {
+        Message notice;
+        std::filesystem::path folder;
+    };
+    std::optional<Completed> run_command(QPushButton* go, const Command& command,
+                                         std::vector<std::string> operands = {});
+    void focus_named_box(std::string_view message);
+    // Shows the notice of a completed command, if it has one.
+    void tell(const Command& command, const Message& notice);
 
     WorkState state_;
     Feedback& feedback_;
@@ -58,6 +77,7 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SpeechPoints speech_points_;
     SyncBoxMenu sync_menu_;
     QString last_map_;  // what the last Synchro's map does, in words
 };

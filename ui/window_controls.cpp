@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "ui/browser_scroll_bar.h"
 #include "ui/fixed_thumb_style.h"
 
 namespace cuewright {
@@ -81,7 +82,7 @@ WindowControls create_controls(QWidget& window) {
         label(window, QStringLiteral("subtxt"), "", {48, 144, 177, 39}, Qt::AlignLeft | Qt::AlignTop);
     c.browsed_text->setWordWrap(true);
 
-    c.browser_scroll = place<QScrollBar>(window, QStringLiteral("Scroll"), {8, 64, 17, 113});
+    c.browser_scroll = place<BrowserScrollBar>(window, QStringLiteral("Scroll"), {8, 64, 17, 113});
     c.browser_scroll->setOrientation(Qt::Vertical);
     c.browser_scroll->setRange(0, 32767);
     c.browser_scroll->setSingleStep(1);

@@ -27,6 +27,7 @@ std::string reason(int error_number) {
         case ENOTDIR: return "the folder does not exist";
         case ENOSPC: return "the disk is full";
         case EROFS: return "the disk is read-only";
+        case ETXTBSY: return "another program is using the file";
         default: return lowercase_first(std::generic_category().message(error_number));
     }
 }
@@ -55,7 +56,9 @@ Failure worded(std::string_view action, std::string_view name, const std::filesy
 Failure file_error(std::string_view action, std::string_view name, const std::filesystem::path& folder,
                    int error_number, std::string_view advice) {
     const auto problem = folder_problem(folder, error_number);
-    return worded(action, name, folder, problem ? *problem : Reason{reason(error_number), advice});
+    return worded(action, name, folder,
+                  problem ? *problem
+                          : Reason{reason(error_number), error_number == ETXTBSY ? kInUseAdvice : advice});
 }
 
 Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
@@ -65,6 +68,7 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
     switch (error_number) {
         case ENOENT:
         case EISDIR: return worded("Cannot open", name, folder, {reason(error_number), missing_advice});
+        case ETXTBSY: return worded("Cannot open", name, folder, {reason(error_number), kInUseAdvice});
         case EACCES:
         case EPERM:
             return worded("Cannot open", name, folder,
@@ -81,6 +85,22 @@ Failure working_folder_error(const std::error_code& error) {
                             : error.value() == EACCES ? "permission denied"
                                                       : lowercase_first(error.message());
     return Failure("Cannot get the working folder: " + why + ". Start again from a folder that exists.");
+}
+
+Failure device_folder_error(const std::filesystem::path& given, std::string_view device) {
+    return Failure(
+        {"Cannot work in ", path_part(given),
+         ": " + std::string(device) +
+             " is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, "
+             "with or without an extension), so no folder can be reached by it. Give the folder another "
+             "name."});
+}
+
+Failure folder_busy_error(const std::filesystem::path& folder) {
+    return Failure(
+        {"Cannot work in ", path_part(folder),
+         ": another command is working in this folder and has kept it locked. Wait until it is done, "
+         "then try again."});
 }
 
 }  // namespace cuewright

@@ -14,6 +14,10 @@ inline constexpr std::string_view kWriteAdvice =
     "Check that the folder can be written to and that the file is not read-only or open in another program.";
 inline constexpr std::string_view kNotAFileOutputAdvice =
     "Nothing was written; remove it or give that name to a plain file.";
+// What to do when another program keeps a working file open (ETXTBSY, the
+// error number the platform code gives that case).
+inline constexpr std::string_view kInUseAdvice =
+    "Close the file in that program, or wait until that program is done, then try again.";
 
 // A failure on one working file, worded for the user:
 // "Cannot write sous-titres.srt in /home/user/films: the disk is full. <advice>"
@@ -31,5 +35,12 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
 // The working folder itself cannot be found, as when it was deleted under
 // the running program.
 Failure working_folder_error(const std::error_code& error);
+
+// The folder given is named by a device name (Windows: CON, NUL, COM1...),
+// `device` the part of it that is.
+Failure device_folder_error(const std::filesystem::path& given, std::string_view device);
+
+// Another command holds the folder's lock and the wait for it ran out.
+Failure folder_busy_error(const std::filesystem::path& folder);
 
 }  // namespace cuewright

@@ -7,10 +7,13 @@ namespace cuewright {
 
 // An exclusive advisory lock on a working folder, held while a command runs,
 // so that two commands on one folder, from this process or another, run one
-// after the other: the second waits here. Once it holds the lock it removes
-// the temporary files a killed command left in the folder. A folder that
-// cannot be opened or locked is not; the command's own opens then report what
-// is wrong with it.
+// after the other: the second waits here. A folder that
+// cannot be opened, or where the file system has no locks, is not locked;
+// the command's own opens then report what is wrong with it. A command never
+// runs unlocked while another holds the lock: on Windows, a lock file that
+// stays closed to it past its wait of about two seconds (while it is being
+// deleted under another holder) throws Failure saying another command is
+// working in the folder.
 //
 // On Linux the lock is flock on the folder itself and nothing is created in
 // it. On Windows, where a folder cannot be locked, it is LockFileEx on a

@@ -1,7 +1,11 @@
 #include "core/files/temporary_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+
+#include "core/files/commit_journal.h"
+#include "core/files/file_names.h"
 
 namespace cuewright {
 
@@ -25,11 +29,15 @@ std::string temporary_name(std::string_view target) {
 }
 
 bool is_temporary_name(std::string_view name) {
+    constexpr const char* kWorkingFiles[] = {kSubtitleSrt,   kSubtitleTxt,    kSubtitleDat,
+                                             kSousTitresSrt, kTitresDureeSrt, kCommitJournal};
     const std::size_t tail = 1 + kTokenSize + kSuffix.size();
     if (name.size() < 2 + tail || name.front() != '.' || !name.ends_with(kSuffix)) return false;
     const std::string_view token = name.substr(name.size() - kSuffix.size() - kTokenSize, kTokenSize);
+    const std::string_view target = name.substr(1, name.size() - tail - 1);
     return name[name.size() - tail] == '.' &&
-           token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+           token.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+           std::find(std::begin(kWorkingFiles), std::end(kWorkingFiles), target) != std::end(kWorkingFiles);
 }
 
 }  // namespace cuewright

@@ -5,14 +5,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
+#include "core/files/folder_lock.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -57,6 +60,20 @@ int wait_for(pid_t child) {
 int exit_status(pid_t child) {
     const int status = wait_for(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The child's wait status once it has ended, or nullopt when it is still
+// running after `limit` (it is then killed).
+std::optional<int> ended_within(pid_t child, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (::waitpid(child, &status, WNOHANG) == child) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return std::nullopt;
 }
 
 int shell(const std::string& command) {
@@ -123,6 +140,41 @@ TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
         << read_file(capture / "out");
     EXPECT_EQ(list_folder(folder.path()), before);
     EXPECT_EQ(read_file(folder / "subtitle.dat"), "old\r\n");
+}
+
+// Another program holding an output locked (flock, exclusively) neither
+// holds Format up nor keeps it from being ended.
+TEST(CliReliability, FormatDoesNotWaitForAProgramHoldingAnOutputLocked) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
+    write_file(folder / "subtitle.dat", "old\r\n");
+    write_file(folder / "subtitle.txt", "old\r\n");
+    const int held = ::open((folder / "subtitle.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto status = ended_within(start(folder.path(), {"format"}), std::chrono::seconds(10));
+    ::close(held);
+    ASSERT_TRUE(status.has_value()) << "Format waited for the other program";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+// A command waiting for another to leave the folder ends at Ctrl+C, SIGTERM
+// or SIGHUP with nothing changed.
+TEST(CliReliability, ACommandWaitingForTheFolderEndsOnASignal) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
+    const std::string before = list_folder(folder.path());
+    const FolderLock held(folder.path());  // as another command holds it
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = start(folder.path(), {"format"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(child, signal);
+        const auto status = ended_within(child, std::chrono::seconds(10));
+        ASSERT_TRUE(status.has_value()) << "the signal did not end the waiting command";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal);
+        EXPECT_EQ(list_folder(folder.path()), before);
+    }
 }
 
 TEST(CliReliability, AnEndingSignalLeavesTheFolderAsItWasAndEndsWithThatSignal) {

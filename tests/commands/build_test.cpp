@@ -35,7 +35,7 @@ TEST(Build, JoinsTextsAndTimesIntoNumberedEntries) {
     EXPECT_EQ(built.srt, crlf({"1", "00:00:01,000 --> 00:00:02,500", "First line.", "", "2",
                                "00:00:03,000 --> 00:00:04,000", "Second line."}));
     EXPECT_EQ(built.result.entries, 2u);
-    EXPECT_EQ(built.result.warning, "");
+    EXPECT_EQ(built.result.warning.text(), "");
     EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.txt\n");
 }
 
@@ -124,7 +124,7 @@ TEST(Build, WarnsWhenTheCountsDifferAndWritesOnlyCompletePairs) {
         TempFolder folder;
         const auto built = run_build(folder, c.txt, c.dat);
         EXPECT_EQ(built.srt, c.srt);
-        EXPECT_EQ(built.result.warning, c.warning);
+        EXPECT_EQ(built.result.warning.text(), c.warning);
     }
 }
 
@@ -155,7 +155,7 @@ TEST(Build, AfterFormatGivesOneTextLinePerSubtitle) {
     format_command(state, folder.path());
     const auto result = build_command(folder.path());
     EXPECT_EQ(result.entries, 8u);
-    EXPECT_EQ(result.warning, "");
+    EXPECT_EQ(result.warning.text(), "");
     EXPECT_EQ(read_file(folder / "sous-titres.srt"), read_file(CUEWRIGHT_TEST_DATA "/episode-built.srt"));
 }
 

@@ -98,7 +98,7 @@ TEST_P(FormatCase, WritesTextsAndTimes) {
     const FormatResult result = format_command(state, folder.path());
     EXPECT_EQ(read_file(folder / "subtitle.txt"), GetParam().txt);
     EXPECT_EQ(read_file(folder / "subtitle.dat"), GetParam().dat);
-    EXPECT_EQ(result.warning, in_folder(GetParam().warning, folder));
+    EXPECT_EQ(result.warning.text(), in_folder(GetParam().warning, folder));
     EXPECT_EQ(state.Text_Table.count(), result.subtitles);
     EXPECT_EQ(state.Time_Table.count(), result.subtitles);
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -29,6 +30,7 @@ using testing::list_folder;
 using testing::read_file;
 using testing::taken_here;
 using testing::TempFolder;
+using testing::temporaries_in;
 using testing::write_file;
 
 using testing::kFaultSrt;
@@ -98,77 +100,133 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
     }
 }
 
-// Format puts subtitle.dat in place first, then subtitle.txt.
+// Format puts its journal in place first, then subtitle.dat, then
+// subtitle.txt.
 INSTANTIATE_TEST_SUITE_P(
     Faults, FormatFault,
     ::testing::Values(
-        Fault{"DiskFullOnTheTimes", DiskStep::Write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
-        Fault{"DiskFullOnTheTexts", DiskStep::Write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
-        Fault{"FileTooLarge", DiskStep::Write, 2, EFBIG, true, "subtitle.txt", "file too large."},
-        Fault{"FlushToDiskFails", DiskStep::FlushFile, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"CloseFails", DiskStep::Close, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"NamingTheFinishedFileFails", DiskStep::Name, 2, kQuotaExceeded, true, "subtitle.txt",
+        Fault{"DiskFullOnTheTimes", DiskStep::write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
+        Fault{"DiskFullOnTheTexts", DiskStep::write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"FileTooLarge", DiskStep::write, 2, EFBIG, true, "subtitle.txt", "file too large."},
+        Fault{"FlushToDiskFails", DiskStep::flush_file, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"CloseFails", DiskStep::close, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"NamingTheFinishedFileFails", DiskStep::name, 2, kQuotaExceeded, true, "subtitle.txt",
               "disk quota exceeded."},
-        Fault{"CreatingTheTemporaryFails", DiskStep::CreateUnnamed, 2, EACCES, true, "subtitle.dat",
+        Fault{"CreatingTheTemporaryFails", DiskStep::create_unnamed, 2, EACCES, true, "subtitle.dat",
               "permission denied."},
-        Fault{"FirstRenameFails", DiskStep::Replace, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"FirstRenameRefused", DiskStep::Replace, 1, EACCES, true, "subtitle.dat", "permission denied."},
-        Fault{"SecondRenameFails", DiskStep::Replace, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameRefused", DiskStep::Replace, 2, EACCES, true, "subtitle.txt",
+        Fault{"JournalCannotBePutInPlace", DiskStep::replace, 1, EIO, true, ".cuewright-journal",
+              "input/output error."},
+        Fault{"FirstRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"FirstRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"SecondRenameFails", DiskStep::replace, 3, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameRefused", DiskStep::replace, 3, EACCES, true, "subtitle.txt",
               "permission denied."},
-        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::Replace, 2, ENOSPC, true, "subtitle.txt",
+        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 3, ENOSPC, true, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryDiskFull", DiskStep::Write, 2, ENOSPC, false, "subtitle.txt",
+        Fault{"NamedTemporaryDiskFull", DiskStep::write, 2, ENOSPC, false, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryCreationFails", DiskStep::CreateNamed, 1, EROFS, false, "subtitle.txt",
+        Fault{"NamedTemporaryCreationFails", DiskStep::create_named, 1, EROFS, false, "subtitle.txt",
               "the disk is read-only."},
-        Fault{"NamedTemporarySecondCreationFails", DiskStep::CreateNamed, 2, EACCES, false, "subtitle.dat",
+        Fault{"NamedTemporarySecondCreationFails", DiskStep::create_named, 2, EACCES, false, "subtitle.dat",
               "permission denied."},
-        Fault{"NamedTemporarySecondRenameFails", DiskStep::Replace, 2, EIO, false, "subtitle.txt",
+        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 3, EIO, false, "subtitle.txt",
               "input/output error."}),
     testing::CaseName());
 
-TEST(FormatFaults, APermissionThatCannotBeSetIsAFailure) {
-    if (!taken_here(DiskStep::SetMode)) GTEST_SKIP() << "no modes to set here";
-    TempFolder folder;
+// The input and the pair an earlier Format left.
+void write_earlier_pair(const TempFolder& folder) {
     write_file(folder / kSubtitleSrt, kFaultSrt);
     write_file(folder / kSubtitleTxt, kOldTexts);
     write_file(folder / kSubtitleDat, kOldTimes);
-    WorkState state;
-    InjectedFaults faults;
-    faults.fail(DiskStep::SetMode, 2, EPERM);
-    EXPECT_THROW(format_command(state, folder.path()), Failure);
-    EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
+// A file system that cannot set modes (FAT, some network ones) refuses with
+// ENOSYS or EPERM: the file keeps the mode it was given. Any other refusal is
+// a failure that leaves the old files.
+TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
+    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
+    for (const auto& [error, completes] : {std::pair{EIO, false}, {ENOSYS, true}, {EPERM, true}}) {
+        SCOPED_TRACE(error);
+        TempFolder folder;
+        write_earlier_pair(folder);
+        WorkState state;
+        InjectedFaults faults;
+        faults.fail(DiskStep::set_mode, 2, error);
+        if (completes)
+            EXPECT_NO_THROW(format_command(state, folder.path()));
+        else
+            EXPECT_THROW(format_command(state, folder.path()), Failure);
+        EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
+        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    }
+}
+
+// Where the writer's lock on its temporary cannot be had at all (a network
+// file system without a lock service), Format runs unlocked, with named
+// temporaries or unnamed ones. Where a cleaner holds every name made, it
+// gives up after a bounded number of names, each removed: the folder never
+// grows.
+TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
+    if (!taken_here(DiskStep::lock)) GTEST_SKIP() << "no writer's lock here";
+    for (const bool unnamed : {true, false}) {
+        for (const auto& [error, completes] : {std::pair{ENOLCK, true}, {EWOULDBLOCK, false}}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed " : "named ") + std::to_string(error));
+            TempFolder folder;
+            write_file(folder / kSubtitleSrt, kFaultSrt);
+            write_file(folder / kSubtitleTxt, kOldTexts);
+            WorkState state;
+            std::size_t locks = 0;
+            {
+                InjectedFaults faults;
+                if (!unnamed) faults.without_unnamed_files();
+                faults.fail_every(DiskStep::lock, error);
+                if (completes)
+                    EXPECT_NO_THROW(format_command(state, folder.path()));
+                else
+                    EXPECT_THROW(format_command(state, folder.path()), Failure);
+                locks = std::size_t(std::count(faults.log().begin(), faults.log().end(), DiskStep::lock));
+            }
+            EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
+            EXPECT_EQ(list_folder(folder.path()), completes ? "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n"
+                                                            : "subtitle.srt\nsubtitle.txt\n");
+            EXPECT_LE(locks, 200u);
+        }
+    }
+}
+
+// Without hard links nothing was kept aside to put back: the journal and the
+// new subtitle.txt stay, and the next command finishes the pair.
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
-    write_file(folder / kSubtitleSrt, kFaultSrt);
-    write_file(folder / kSubtitleTxt, kOldTexts);
-    write_file(folder / kSubtitleDat, kOldTimes);
+    write_earlier_pair(folder);
     WorkState state;
-    InjectedFaults faults;
-    faults.fail(DiskStep::KeepOld, 1, EPERM);
-    faults.fail(DiskStep::Replace, 2, EIO);
-    try {
-        format_command(state, folder.path());
-        FAIL() << "expected a failure";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what())
-                      .find("subtitle.dat in " + folder.path().string() +
-                            " is new and could not be put back"),
-                  std::string::npos)
-            << failure.what();
+    {
+        InjectedFaults faults;
+        faults.fail(DiskStep::keep_old, 1, EPERM);
+        faults.fail(DiskStep::replace, 3, EIO);  // the journal's, subtitle.dat's, then subtitle.txt's
+        try {
+            format_command(state, folder.path());
+            FAIL() << "expected a failure";
+        } catch (const Failure& failure) {
+            EXPECT_NE(std::string(failure.what())
+                          .find("subtitle.dat in " + folder.path().string() +
+                                " is new and could not be put back"),
+                      std::string::npos)
+                << failure.what();
+        }
     }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(temporaries_in(folder.path()).rfind(".subtitle.txt.", 0), 0u);
+    build_command(folder.path());
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
+    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
 // Both files are written, flushed and closed before either is renamed, the
 // old first target is kept aside before the first rename, and the folder is
-// flushed after the renames. A step the platform does not take is nowhere
-// in the log: it comes neither first nor last.
+// flushed after the renames. The journal is a third file, written and put in
+// place before them. A step the platform does not take is nowhere in the
+// log: it comes neither first nor last.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
@@ -186,15 +244,17 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
     const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
-    EXPECT_EQ(count(DiskStep::CreateUnnamed) + count(DiskStep::CreateNamed), 2);
-    EXPECT_EQ(count(DiskStep::FlushFile), 2);
-    EXPECT_EQ(count(DiskStep::KeepOld), 1);
-    EXPECT_EQ(count(DiskStep::Replace), 2);
-    EXPECT_LT(last(DiskStep::FlushFile), first(DiskStep::Replace));
-    EXPECT_LT(last(DiskStep::Close), first(DiskStep::Replace));
-    EXPECT_LT(last(DiskStep::Name), first(DiskStep::Replace));
-    EXPECT_LT(last(DiskStep::KeepOld), first(DiskStep::Replace));
-    EXPECT_GT(first(DiskStep::FlushFolder), last(DiskStep::Replace));
+    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 3);
+    EXPECT_EQ(count(DiskStep::flush_file), 3);
+    EXPECT_EQ(count(DiskStep::keep_old), 1);
+    EXPECT_EQ(count(DiskStep::replace), 3);
+    EXPECT_LT(last(DiskStep::flush_file), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::close), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::name), first(DiskStep::replace));
+    EXPECT_LT(last(DiskStep::keep_old), first(DiskStep::replace));
+    if (taken_here(DiskStep::flush_folder)) {
+        EXPECT_GT(last(DiskStep::flush_folder), last(DiskStep::replace));
+    }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
@@ -220,10 +280,29 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
         format_command(state, folder.path());
     }
     ::umask(umask_before);
-    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600.
-    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600}));
+    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600;
+    // the journal written after them is new.
+    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0640}));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
+}
+
+// Root working in a user's folder leaves the user's files theirs.
+TEST(FormatFaults, RootReplacingAUsersFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to someone else";
+    TempFolder folder;
+    write_file(folder / kSubtitleSrt, kFaultSrt);
+    write_file(folder / kSubtitleTxt, kOldTexts);
+    ASSERT_EQ(::chown((folder / kSubtitleTxt).c_str(), 4321, 4322), 0);
+    WorkState state;
+    format_command(state, folder.path());
+    struct stat texts {
+    }, times{};
+    ASSERT_EQ(::stat((folder / kSubtitleTxt).c_str(), &texts), 0);
+    ASSERT_EQ(::stat((folder / kSubtitleDat).c_str(), &times), 0);
+    EXPECT_EQ(std::pair(texts.st_uid, texts.st_gid), std::pair(uid_t{4321}, gid_t{4322}));
+    EXPECT_EQ(times.st_uid, uid_t{0});  // new, so root's
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
 }
 
 TEST(FormatFaults, ANewFileGetsWhatTheUmaskAllows) {
@@ -282,11 +361,12 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
-                         ::testing::Values(SingleFault{"DiskFull", DiskStep::Write, 1, ENOSPC, true},
-                                           SingleFault{"FlushToDiskFails", DiskStep::FlushFile, 1, EIO, true},
-                                           SingleFault{"RenameFails", DiskStep::Replace, 1, EIO, true},
-                                           SingleFault{"NamedDiskFull", DiskStep::Write, 1, ENOSPC, false},
-                                           SingleFault{"NamedRenameFails", DiskStep::Replace, 1, EIO, false}),
+                         ::testing::Values(SingleFault{"DiskFull", DiskStep::write, 1, ENOSPC, true},
+                                           SingleFault{"FlushToDiskFails", DiskStep::flush_file, 1, EIO,
+                                                       true},
+                                           SingleFault{"RenameFails", DiskStep::replace, 1, EIO, true},
+                                           SingleFault{"NamedDiskFull", DiskStep::write, 1, ENOSPC, false},
+                                           SingleFault{"NamedRenameFails", DiskStep::replace, 1, EIO, false}),
                          testing::CaseName());
 
 }  // namespace

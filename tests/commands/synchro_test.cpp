@@ -237,7 +237,7 @@ TEST_P(SynchroClamps, CountsTheClampedTimesAndTellsTheFirstLine) {
     WorkState state;
     const SynchroResult result = synchro_command(state, folder.path(), GetParam().texts);
     EXPECT_EQ(result.clamped_times, GetParam().clamped_times);
-    EXPECT_EQ(result.warning, GetParam().warning);
+    EXPECT_EQ(result.warning.text(), GetParam().warning);
     EXPECT_EQ(result.retimed_lines, GetParam().time_lines.size());
 }
 

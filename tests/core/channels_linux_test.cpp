@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 
 #include "core/files/channels.h"
 #include "core/files/line_output.h"
@@ -165,7 +166,7 @@ TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     TempFolder folder;
     testing::InjectedFaults faults;
     faults.without_unnamed_files();
-    LineOutput writing(folder.path(), "other.txt");
+    LineOutput writing(folder.path(), "sous-titres.srt");
     writing.write_line("in progress");
     const std::string stale = temporary_name("subtitle.txt");
     write_file(folder / stale, "half written");
@@ -175,10 +176,72 @@ TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     { Channels next(folder.path()); }
     const std::string left = list_folder(folder.path());
     EXPECT_EQ(left.find(stale), std::string::npos) << left;
-    EXPECT_NE(left.find(".other.txt."), std::string::npos) << left;
+    EXPECT_NE(left.find(".sous-titres.srt."), std::string::npos) << left;
     EXPECT_NE(left.find(".subtitle.txt.notes"), std::string::npos) << left;
     writing.commit();
-    EXPECT_EQ(list_folder(folder.path()), ".subtitle.txt.notes\nother.txt\n");
+    EXPECT_EQ(list_folder(folder.path()), ".subtitle.txt.notes\nsous-titres.srt\n");
+}
+
+// The clean-up removes only what the program makes for its working files,
+// in the working folder: a file of the user's that looks like a temporary
+// stays, and so do the folders outputs link to, even when what lies there
+// has a temporary's name.
+TEST(Channels, TheCleanUpLeavesWhatIsNotOurs) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    const std::string ours = temporary_name("subtitle.dat");
+    const std::string lookalike = ".notes.txt.0123456789ab.cuewright-tmp";
+    write_file(folder / lookalike, "the user's");
+    write_file(folder / ours, "left by a kill");
+    write_file(folder / "elsewhere" / ours, "another folder's");
+    write_file(folder / "elsewhere" / "sous-titres.srt", "old\r\n");
+    fs::create_symlink(folder / "elsewhere" / "sous-titres.srt", folder / "sous-titres.srt");
+    {
+        Channels next(folder.path());
+        next.open_write(2, "sous-titres.srt");
+        next.write_line(2, "new");
+        next.close(2);
+    }
+    EXPECT_EQ(list_folder(folder.path()), lookalike + "\nelsewhere\nsous-titres.srt\n");
+    EXPECT_EQ(list_folder(folder / "elsewhere"), ours + "\nsous-titres.srt\n");
+    EXPECT_EQ(read_file(folder / "elsewhere" / "sous-titres.srt"), "new\r\n");
+}
+
+// An output is followed through as many links as the system follows for an
+// input, and refused, naming it, beyond.
+TEST(Channels, AnOutputFollowsAsManyLinksAsTheSystem) {
+    namespace fs = std::filesystem;
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        TempFolder folder;
+        write_file(folder / "end.txt", "old\r\n");
+        std::string next = "end.txt";
+        for (int i = links; i >= 1; --i) {
+            const std::string name = "link" + std::to_string(i);
+            fs::create_symlink(next, folder / name);
+            next = name;
+        }
+        const bool readable = std::ifstream(folder / "link1").good();
+        EXPECT_EQ(readable, links == 40);
+        Channels channels(folder.path());
+        const std::string failure = failure_of([&] {
+            channels.open_write(2, "link1");
+            channels.write_line(2, "new");
+            channels.close(2);
+        });
+        if (links == 40) {
+            EXPECT_EQ(failure, "no failure");
+            EXPECT_EQ(read_file(folder / "end.txt"), "new\r\n");
+        } else {
+            EXPECT_EQ(failure.rfind("Cannot write link1 in " + folder.path().string() +
+                                        ": too many levels of symbolic links.",
+                                    0),
+                      0u)
+                << failure;
+            EXPECT_EQ(read_file(folder / "end.txt"), "old\r\n");
+        }
+    }
 }
 
 // A signal that ends the program removes the temporary files it was

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
             "the file cannot be read (permission denied). Check the file's permissions, or copy it into a "
             "folder of your own."},
         Opening{"FolderInItsPlace", "", EISDIR, "a folder has that name. Put it there."},
+        Opening{
+            "HeldByAnotherProgram", "", ETXTBSY,
+            "another program is using the file. Close the file in that program, or wait until that program "
+            "is done, then try again."},
         Opening{"DiskError", "", EIO, "input/output error. Check the disk and try again."}),
     [](const ::testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
 
@@ -69,15 +73,36 @@ TEST(FileError, AWriteIntoAMissingFolderNamesTheFolder) {
     const Failure full = file_error("Cannot write", "sous-titres.srt", folder.path(), ENOSPC, "Check it.");
     EXPECT_EQ(std::string(full.what()),
               "Cannot write sous-titres.srt in " + folder.path().string() + ": the disk is full. Check it.");
+    // A file in use gets its own advice, whatever the caller's.
+    const Failure held = file_error("Cannot write", "subtitle.dat", folder.path(), ETXTBSY, "Check it.");
+    EXPECT_EQ(std::string(held.what()), "Cannot write subtitle.dat in " + folder.path().string() +
+                                            ": another program is using the file. Close the file in that "
+                                            "program, or wait until that program is done, then try again.");
+}
+
+TEST(FileError, AFolderThatCannotBeWorkedInNamesItself) {
+    const Failure busy = folder_busy_error("/films/ep1");
+    EXPECT_EQ(
+        std::string(busy.what()),
+        "Cannot work in /films/ep1: another command is working in this folder and has kept it locked. Wait "
+        "until it is done, then try again.");
+    EXPECT_EQ(busy.parts()[1].bytes, "/films/ep1");
+    const Failure device = device_folder_error("C:/films/CON", "CON");
+    EXPECT_EQ(
+        std::string(device.what()),
+        "Cannot work in C:/films/CON: CON is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to "
+        "COM9, LPT1 to LPT9, with or without an extension), so no folder can be reached by it. Give the "
+        "folder another name.");
+    EXPECT_EQ(device.parts()[1].kind, MessagePart::Kind::path);
 }
 
 TEST(FileError, KeepsTheFolderAsAPartOfItsOwn) {
     const Failure failure = input_error("subtitle.txt", "/no/such/place", ENOENT, "");
     ASSERT_EQ(failure.parts().size(), 3u);
-    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::Plain);
-    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::Path);
+    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::plain);
+    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::path);
     EXPECT_EQ(failure.parts()[1].bytes, "/no/such/place");
-    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::Plain);
+    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::plain);
 }
 
 TEST(FileError, AWorkingFolderThatCannotBeFound) {

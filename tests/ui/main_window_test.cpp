@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "core/files/file_names.h"
+#include "ui/file_text.h"
 #include "ui/window_title.h"
 #include "window_harness.h"
 
@@ -36,12 +37,12 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::newRow("Formatage") << "QPushButton" << QRect(8, 24, 65, 25) << "Go";
-        QTest::newRow("Label1") << "QLabel" << QRect(24, 8, 32, 13) << "Format";
+        QTest::newRow("Label1") << "QLabel" << QRect(24, 8, 32, 13) << "&Format";
         QTest::newRow("Construire") << "QPushButton" << QRect(112, 24, 65, 25) << "Go";
-        QTest::newRow("Label2") << "QLabel" << QRect(128, 8, 23, 13) << "Build";
+        QTest::newRow("Label2") << "QLabel" << QRect(128, 8, 23, 13) << "&Build";
         QTest::newRow(kDuree.toUtf8().constData()) << "QPushButton" << QRect(216, 24, 65, 25) << "Go";
-        QTest::newRow("Label3") << "QLabel" << QRect(232, 8, 39, 13) << "Synchro";
-        QTest::newRow(kReinit.toUtf8().constData()) << "QPushButton" << QRect(240, 168, 41, 17) << "Reinit.";
+        QTest::newRow("Label3") << "QLabel" << QRect(232, 8, 39, 13) << "&Synchro";
+        QTest::newRow(kReinit.toUtf8().constData()) << "QPushButton" << QRect(240, 168, 41, 17) << "&Reinit.";
         QTest::newRow("Label6") << "QLabel" << QRect(64, 64, 22, 13) << "Real";
         QTest::newRow("Label7") << "QLabel" << QRect(232, 64, 16, 13) << "File";
         QTest::newRow("Start_Real") << "QLineEdit" << QRect(40, 80, 73, 19) << "00:00:00,000";
@@ -131,7 +132,8 @@ private slots:
                 texts << qobject_cast<QLabel*>(widget)->text();
                 if (widget->objectName() == "Label4" || widget->objectName() == "Label5") texts << "32767";
             }
-            for (const QString& text : texts) {
+            for (QString text : texts) {
+                text.remove(QLatin1Char('&'));  // an access key is underlined, not drawn
                 QVERIFY2(metrics.horizontalAdvance(text) <= room,
                          qPrintable(widget->objectName() + ": " + text));
                 QVERIFY2(metrics.height() <= widget->height(), qPrintable(widget->objectName()));
@@ -165,7 +167,7 @@ private slots:
                  qPrintable(tip));
         for (const QString& file : files) QVERIFY2(tip.contains(file), qPrintable(file));
         QCOMPARE(go->accessibleName(), accessible);
-        QCOMPARE(go->text(), button == kReinit ? QString("Reinit.") : QString("Go"));
+        QCOMPARE(go->text(), button == kReinit ? QString("&Reinit.") : QString("Go"));
     }
 
     // The folder is asked at every click, and the tooltips and the title name the new one.
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(h.window.state().Offset_Text, std::string("0"));
     }
 
-    void failureKeepsCaption_data() {
+    void failureReadsGoAgain_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("input");
@@ -251,7 +253,7 @@ private slots:
                                << "Build" << cuewright::kSubtitleTxt;
         QTest::newRow("Synchro") << kDuree << "Synchro" << cuewright::kSousTitresSrt;
     }
-    void failureKeepsCaption() {
+    void failureReadsGoAgain() {
         QFETCH(QString, button);
         QFETCH(QString, command);
         QFETCH(QString, input);
@@ -273,8 +275,8 @@ private slots:
         QCOMPARE(go->text(), QString("OK"));
 
         std::filesystem::remove(h.folder / input.toStdString());
-        go->click();  // a later failure leaves "OK" as it was
-        QCOMPARE(go->text(), QString("OK"));
+        go->click();  // after a later failure "Go" again: nothing was done for what is there now
+        QCOMPARE(go->text(), QString("Go"));
         QCOMPARE(h.feedback.messages.size(), std::size_t{2});
     }
 
@@ -365,14 +367,62 @@ private slots:
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
         QCOMPARE(state.Scale_Text, std::string("1"));
         QCOMPARE(state.Offset_Text, std::string("0"));
-        // What the reset keeps: the tables, the browser and the two indices.
+        // What the reset keeps: the tables and the browser; the two indices
+        // go with the boxes they stood for.
         QVERIFY(entries_of(state.Time_Table) == times && entries_of(state.Text_Table) == texts);
         QCOMPARE(h.scroll()->minimum(), 1);
         QCOMPARE(h.scroll()->maximum(), 3);
         QCOMPARE(h.scroll()->value(), 2);
         QCOMPARE(h.caption("subtxt"), QString("2 - Line 2"));
+        QCOMPARE(h.caption("Label4"), QString(""));
+        QCOMPARE(h.caption("Label5"), QString(""));
+        // With no earlier choice, End takes any subtitle, Start then one before it.
+        h.button("Command2")->click();
+        h.browse_to(1);
+        h.button("Command1")->click();
+        QCOMPARE(h.feedback.beeps, 0);
         QCOMPARE(h.caption("Label4"), QString("1"));
-        QCOMPARE(h.caption("Label5"), QString("3"));
+        QCOMPARE(h.caption("Label5"), QString("2"));
+    }
+
+    // A refused command reads "Go" again, and the box its message names
+    // takes the focus.
+    void refusedSynchroReadsGoAndFocusesTheNamedBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Start Real") << "Start_Real"
+                                    << "noon"
+                                    << "Start_Real";
+        QTest::newRow("Start File") << "Start_File"
+                                    << "x"
+                                    << "Start_File";
+        QTest::newRow("End Real") << "End_Real"
+                                  << "1:00:00:00"
+                                  << "End_Real";
+        QTest::newRow("End File") << "End_File"
+                                  << ""
+                                  << "End_File";
+        QTest::newRow("two boxes named") << "End_File"
+                                         << "00:00:00,000"
+                                         << "";
+    }
+    void refusedSynchroReadsGoAndFocusesTheNamedBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, focused);
+        Harness h;
+        h.format(subtitle_file(3));
+        h.button("Construire")->click();
+        h.button(kDuree)->click();
+        QCOMPARE(go_captions(h.window), QString("OK OK OK"));
+        h.button("Formatage")->setFocus();
+        h.box(box)->setText(text);
+        h.button(kDuree)->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("failed"));
+        QCOMPARE(go_captions(h.window), QString("OK OK Go"));
+        QCOMPARE(h.window.focusWidget()->objectName(), focused.isEmpty() ? QString("Formatage") : focused);
     }
 
     // Every Format starts clean: without a reset, a second file replaces the
@@ -398,6 +448,21 @@ private slots:
         QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
         QCOMPARE(h.feedback.messages[0].command, QString("Format"));
         QVERIFY(h.feedback.messages[0].text.startsWith("No subtitle was found in subtitle.srt in "));
+    }
+
+    // A notice names its folder as a failure does, as the file system names
+    // it, even when the name is not UTF-8 (the words around it are).
+    void noticeNamesTheFolderAsTheFileSystemDoes() {
+        Harness h;
+        std::filesystem::path folder = h.folder.path() / "caf\xE9";
+        std::filesystem::create_directory(folder);
+        h.lookup = [&folder] { return folder; };
+        write_file(folder / "subtitle.srt", "just text\r\n");
+        h.button("Formatage")->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        const QString named = "No subtitle was found in subtitle.srt in " +
+                              cuewright::path_text(folder.string()) + ". A subtitle is";
+        QVERIFY2(h.feedback.messages[0].text.startsWith(named), qPrintable(h.feedback.messages[0].text));
     }
 };
 

@@ -1,12 +1,15 @@
 // Runs the built cuewright-cli.exe on folders given as Windows users give
-// them: on a share, in the long-path form, past 260 characters, named by a
-// device name, or quoted with a backslash before the closing quote.
+// them (on a share, in the long-path form, past 260 characters, named by a
+// device name, quoted with a backslash before the closing quote), and while
+// another program holds a working file.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
+#include "held_file.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -127,6 +130,70 @@ TEST(WindowsCli, AQuoteEndingAQuotedFolderGetsAHint) {
     const Ran plain = run_cli(L"-C \"" + folder.path().native() + L"\"");
     EXPECT_EQ(plain.output.find("cuewright-cli: no command given\r\n"), 0u) << plain.output;
 }
+
+// A working file another program holds: the command waits for it, and when
+// it is held for good, says so and leaves every file as it was.
+struct Holding {
+    const char* name;
+    const char* file;
+    DWORD share;
+    std::string message;  // when it is held for good
+};
+
+void PrintTo(const Holding& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowsCliHeld : public ::testing::TestWithParam<Holding> {};
+
+const std::string kInUse = ": another program is using the file. Close the file in that program, or wait "
+                           "until that program is done, "
+                           "then try again.\r\n";
+
+TEST_P(WindowsCliHeld, FormatWaitsWhileAnotherProgramHoldsAFileForAMoment) {
+    const Holding& c = GetParam();
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
+    write_file(folder / "subtitle.txt", "old text\r\n");
+    write_file(folder / "subtitle.dat", "old times\r\n");
+    testing::HeldFile held(folder / c.file, c.share);
+    ASSERT_TRUE(held.held());
+    std::thread release([&] {
+        ::Sleep(400);
+        held.release();
+    });
+    const Ran ran = run_cli(L"-C \"" + folder.path().native() + L"\" format");
+    release.join();
+    EXPECT_EQ(ran.status, 0u) << ran.output;
+    EXPECT_NE(read_file(folder / "subtitle.txt"), "old text\r\n");
+    EXPECT_NE(read_file(folder / "subtitle.dat"), "old times\r\n");
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+TEST_P(WindowsCliHeld, AFileHeldForGoodStopsFormatWithAMessageAndLeavesNothing) {
+    const Holding& c = GetParam();
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
+    write_file(folder / "subtitle.txt", "old text\r\n");
+    write_file(folder / "subtitle.dat", "old times\r\n");
+    const testing::HeldFile held(folder / c.file, c.share);
+    ASSERT_TRUE(held.held());
+    const Ran ran = run_cli(L"-C \"" + folder.path().native() + L"\" format");
+    EXPECT_EQ(ran.status, 1u);
+    EXPECT_EQ(ran.output, "cuewright-cli: " + c.message + utf8_of(folder.path()) + kInUse);
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "old text\r\n");
+    EXPECT_EQ(read_file(folder / "subtitle.dat"), "old times\r\n");
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, WindowsCliHeld,
+    ::testing::Values(Holding{"input_shared_with_nobody", "subtitle.srt", 0, "Cannot open subtitle.srt in "},
+                      Holding{"first_output_read", "subtitle.txt", FILE_SHARE_READ,
+                              "Cannot write subtitle.txt in "},
+                      Holding{"second_output_read_and_written", "subtitle.dat",
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write subtitle.dat in "}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace cuewright

@@ -17,6 +17,7 @@
 #include "core/messages/failure.h"
 #include "core/platform/windows/console_events.h"
 #include "core/platform/windows/native.h"
+#include "held_file.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -29,11 +30,11 @@ using testing::TempFolder;
 using testing::write_file;
 
 // The Windows errors the outputs meet, as the messages word them: a file
-// another program holds open is refused as one without permission.
+// another program holds open without sharing it is one in use.
 TEST(WindowsFiles, EachSystemErrorIsWordedAsItsKind) {
     const std::pair<DWORD, int> cases[] = {
-        {ERROR_DISK_FULL, ENOSPC},     {ERROR_HANDLE_DISK_FULL, ENOSPC},  {ERROR_WRITE_FAULT, EIO},
-        {ERROR_ACCESS_DENIED, EACCES}, {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_LOCK_VIOLATION, EACCES},
+        {ERROR_DISK_FULL, ENOSPC},     {ERROR_HANDLE_DISK_FULL, ENOSPC},   {ERROR_WRITE_FAULT, EIO},
+        {ERROR_ACCESS_DENIED, EACCES}, {ERROR_SHARING_VIOLATION, ETXTBSY}, {ERROR_LOCK_VIOLATION, ETXTBSY},
         {ERROR_NOT_SUPPORTED, ENOSYS}, {ERROR_WRITE_PROTECT, EROFS},
     };
     for (const auto& [error, expected] : cases) EXPECT_EQ(errno_of(error), expected) << "error " << error;
@@ -155,6 +156,40 @@ TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWrittenAndEndsWithTheI
         EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
         EXPECT_EQ(read_file(folder / "out.txt"), "old\r\n");
     }
+}
+
+// A program that opens the target for a moment between the command's start
+// and the replace: the replace waits for it.
+TEST(WindowsFiles, TheReplaceWaitsForAProgramThatHoldsTheTargetForAMoment) {
+    TempFolder folder;
+    write_file(folder / "out.txt", "old\r\n");
+    LineOutput output(folder.path(), "out.txt");
+    output.write_line("new");
+    testing::HeldFile held(folder / "out.txt", FILE_SHARE_READ);
+    ASSERT_TRUE(held.held());
+    std::thread release([&] {
+        ::Sleep(300);
+        held.release();
+    });
+    output.commit();
+    release.join();
+    EXPECT_EQ(read_file(folder / "out.txt"), "new\r\n");
+    EXPECT_EQ(list_folder(folder.path()), "out.txt\n");
+}
+
+// A lock file that stays closed to it (as while it is deleted under a
+// command still at work, or held by a program that shares nothing) fails
+// the command; it never runs unlocked.
+TEST(WindowsFiles, ALockFileThatStaysClosedFailsTheCommandRatherThanRunItUnlocked) {
+    TempFolder folder;
+    write_file(folder / ".cuewright-lock", "");
+    const testing::HeldFile held(folder / ".cuewright-lock", 0);
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(
+        failure_of([&] { Channels channels(folder.path()); }),
+        "Cannot work in " + utf8_of(folder.path()) +
+            ": another command is working in this folder and has kept it locked. Wait until it is done, then "
+            "try again.");
 }
 
 }  // namespace

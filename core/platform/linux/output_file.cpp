@@ -21,12 +21,17 @@ namespace cuewright {
 
 namespace {
 
-constexpr int kMaxLinks = 40;  // as the system allows before it reports a loop
+constexpr int kMaxLinks = 40;  // as the system follows before it reports a loop
+// Tries at a temporary name; another only when a name is taken or a cleaner
+// removed it first, so running out of them means something else is wrong.
+constexpr int kAttempts = 100;
 
 // Follows the links from `path` to the file really written, which need not
-// exist. `error` is set when the links cannot be followed.
-std::filesystem::path follow_links(std::filesystem::path path, int& error) {
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
+// exist. `error` is set when the links cannot be followed; a loop is
+// reported at the name given.
+std::filesystem::path follow_links(const std::filesystem::path& given, int& error) {
+    std::filesystem::path path = given;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0) {
             if (errno != ENOENT) error = errno;
@@ -42,7 +47,7 @@ std::filesystem::path follow_links(std::filesystem::path path, int& error) {
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     error = ELOOP;
-    return path;
+    return given;
 }
 
 // The folder an open folder really is, for messages.
@@ -74,9 +79,46 @@ auto take(DiskStep step, int fd, Call call) -> decltype(call()) {
     return call();
 }
 
+// A file system that cannot set modes (FAT, some network ones) refuses so;
+// the file then keeps the mode the file system gives it.
+bool modes_unsupported(int error) {
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+// Takes the writer's shared lock on the temporary `fd` through `hold`, a
+// second descriptor that keeps it once the file is closed for writing.
+// Never waits: only a cleaner holds such a file exclusively, for as long as
+// it takes to remove it. A file system without locks (ENOLCK and the like)
+// leaves the file unlocked, as it leaves the folder. -1 with errno set when
+// the lock is held by a cleaner or the descriptor cannot be had.
+int hold_written(int fd, Descriptor& hold) {
+    hold.reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!hold) return -1;
+    if (take(DiskStep::lock, fd, [&] { return ::flock(hold.get(), LOCK_SH | LOCK_NB); }) == 0) return 0;
+    return errno == EWOULDBLOCK || errno == EINTR ? -1 : 0;
+}
+
+// Holds the old target kept aside under `name` as a writer holds its
+// temporary, where it can without waiting: another program may hold the
+// target itself locked for as long as it likes, and a file the user cannot
+// read stays unheld. The folder lock keeps other commands away all the same.
+Descriptor hold_kept(int dir, const std::string& name) {
+    Descriptor fd(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) fd.reset();
+    return fd;
+}
+
+// Whether `name` in `dir` still is the file open as `fd`.
+bool still_named(int dir, const std::string& name, int fd) {
+    struct stat named {
+    }, open{};
+    return ::fstat(fd, &open) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 // Puts `from` over `to` in the folder `dir`.
 int rename_over(int dir, const std::string& from, const std::string& to) {
-    return take(DiskStep::Replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
+    return take(DiskStep::replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
 }
 
 }  // namespace
@@ -138,26 +180,25 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         if (!probe) fail(errno);
     }
 
-    remove_stale_temporaries(n.dir.get());
-
     // The new file gets the old one's mode, or what a new file gets.
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
     const int dir = n.dir.get();
     if (can_name_unnamed_files()) {
-        n.fd.reset(take(DiskStep::CreateUnnamed, -1,
+        n.fd.reset(take(DiskStep::create_unnamed, -1,
                         [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777); }));
         if (!n.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
     }
     if (n.fd) {
-        n.hold.reset(::fcntl(n.fd.get(), F_DUPFD_CLOEXEC, 0));
-        if (!n.hold || ::flock(n.hold.get(), LOCK_SH) != 0) fail(errno);
+        if (hold_written(n.fd.get(), n.hold) != 0) fail(errno);
     } else {
         // No unnamed files here: a named one, locked at once so the next
-        // command can tell it from one left by a killed command.
-        while (!n.fd) {
+        // command can tell it from one left by a killed command. Every name
+        // made and not kept is removed before the next is tried.
+        for (int attempt = 0; !n.fd; ++attempt) {
+            if (attempt == kAttempts) fail(EEXIST);
             n.temporary = temporary_name(leaf_);
             n.slot = register_temporary(dir, n.temporary);
-            n.fd.reset(take(DiskStep::CreateNamed, -1, [&] {
+            n.fd.reset(take(DiskStep::create_named, -1, [&] {
                 return ::openat(dir, n.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 mode & 0777);
             }));
@@ -167,16 +208,32 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
                 if (failed == EEXIST) continue;
                 fail(failed);
             }
-            n.hold = hold_temporary(dir, n.temporary.c_str());
-            if (n.hold) break;
-            // Removed by another command's clean-up before it was locked.
-            n.fd.reset();
-            n.forget_temporary();
+            const int held = hold_written(n.fd.get(), n.hold);
+            const int failed = errno;
+            if (held == 0 && still_named(dir, n.temporary, n.fd.get())) break;
+            // Removed, or being removed, by another command's clean-up
+            // before it was locked; the name goes with it, or now.
+            if (held == 0 || failed == EWOULDBLOCK || failed == EINTR) {
+                if (still_named(dir, n.temporary, n.fd.get())) ::unlinkat(dir, n.temporary.c_str(), 0);
+                n.fd.reset();
+                n.hold.reset();
+                n.forget_temporary();
+                continue;
+            }
+            fail(failed);  // the destructor removes the name
         }
     }
-    // The umask may have narrowed the mode the file was created with.
+    if (!exists) return;
     const int fd = n.fd.get();
-    if (exists && take(DiskStep::SetMode, fd, [&] { return ::fchmod(fd, mode); }) != 0) fail(errno);
+    // Run by root over someone else's file, as editors do, the replacement
+    // keeps the old file's owner, so its owner can go on working with it;
+    // first, as a change of owner clears the set-user-ID bits.
+    if (::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0 && !modes_unsupported(errno))
+        fail(errno);
+    // The umask may have narrowed the mode the file was created with.
+    if (take(DiskStep::set_mode, fd, [&] { return ::fchmod(fd, mode); }) != 0 && !modes_unsupported(errno))
+        fail(errno);
 }
 
 OutputFile::~OutputFile() {
@@ -191,7 +248,7 @@ void OutputFile::write(std::string_view bytes) {
     const int fd = native_->fd.get();
     while (!bytes.empty()) {
         const ssize_t written =
-            take(DiskStep::Write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
+            take(DiskStep::write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
@@ -201,17 +258,18 @@ void OutputFile::write(std::string_view bytes) {
 void OutputFile::finish() {
     Native& n = *native_;
     const int fd = n.fd.get();
-    if (take(DiskStep::FlushFile, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
+    if (take(DiskStep::flush_file, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
     // A close that fails has closed the file all the same.
-    const int fault = injected_fault(DiskStep::Close, fd);
+    const int fault = injected_fault(DiskStep::close, fd);
     if (::close(n.fd.release()) != 0 || fault) fail(fault ? fault : errno);
     // An unnamed file gets its temporary name now, to be renamed over the
     // target; it is locked already.
-    while (n.temporary.empty()) {
+    for (int attempt = 0; n.temporary.empty(); ++attempt) {
+        if (attempt == kAttempts) fail(EEXIST);
         n.temporary = temporary_name(leaf_);
         n.slot = register_temporary(n.dir.get(), n.temporary);
         const std::string unnamed = fd_path(n.hold.get());
-        if (take(DiskStep::Name, n.hold.get(), [&] {
+        if (take(DiskStep::name, n.hold.get(), [&] {
                 return ::linkat(AT_FDCWD, unnamed.c_str(), n.dir.get(), n.temporary.c_str(),
                                 AT_SYMLINK_FOLLOW);
             }) == 0)
@@ -228,9 +286,21 @@ void OutputFile::replace_target() {
     n.forget_temporary();
 }
 
+std::string OutputFile::temporary() const {
+    return native_->temporary;
+}
+
+void OutputFile::leave_temporary() {
+    native_->forget_temporary();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
+}
+
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
-    take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); });
+    take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });
 }
 
 OutputFile::Old OutputFile::keep_old_aside() {
@@ -239,18 +309,20 @@ OutputFile::Old OutputFile::keep_old_aside() {
     if (::fstatat(n.dir.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return Old::None;
     // Without hard links (some file systems) nothing can be kept aside, and
     // a failed second rename cannot be undone.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         n.kept = temporary_name(leaf_);
         n.kept_slot = register_temporary(n.dir.get(), n.kept);
         const int dir = n.dir.get();
-        const bool linked = take(DiskStep::KeepOld, -1,
+        const bool linked = take(DiskStep::keep_old, -1,
                                  [&] { return ::linkat(dir, leaf_.c_str(), dir, n.kept.c_str(), 0); }) == 0;
         const int failed = errno;
-        if (linked) n.kept_hold = hold_temporary(dir, n.kept.c_str());
-        if (n.kept_hold) return Old::Kept;
-        if (!linked) n.kept.clear();
+        if (linked) {
+            n.kept_hold = hold_kept(dir, n.kept);
+            return Old::Kept;
+        }
+        n.kept.clear();
         n.drop_kept();
-        if (!linked && failed != EEXIST) break;
+        if (failed != EEXIST) break;
     }
     return Old::NotKept;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/files/temporary_files.h"
+#include "core/platform/linux/descriptor.h"
 
 namespace cuewright {
 
@@ -29,22 +30,10 @@ std::array<Slot, 16> registered;
 
 }  // namespace
 
-Descriptor hold_temporary(int dir, const char* name) {
-    errno = 0;
-    Descriptor fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return fd;
-    struct stat held {
-    }, named{};
-    if (::flock(fd.get(), LOCK_SH) == 0 && ::fstat(fd.get(), &held) == 0 &&
-        ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
-        return fd;
-    const int error = errno ? errno : ENOENT;
-    fd.reset();
-    errno = error;
-    return fd;
-}
-
-void remove_stale_temporaries(int dir) {
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+    const Descriptor folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_fd) return;
+    const int dir = folder_fd.get();
     Descriptor listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing) return;
     DIR* entries = ::fdopendir(listing.get());

@@ -1,17 +1,38 @@
 #include "core/files/folder_lock.h"
 
+#include "core/files/file_error.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
-#include "core/platform/windows/temporaries.h"
 
 namespace cuewright {
 
 namespace {
 
-// While the last holder closes the lock file it is being deleted, and
-// opening it fails with access denied for that instant; it is then tried
-// again. A folder that stays closed to it runs the command unlocked.
-constexpr int kAttempts = 200;
+// Every holder opens the lock file to be deleted on close. Once the first
+// holder has closed it, it is being deleted: opening it fails with access
+// denied until every handle on it is closed, and a waiter that gets its lock
+// lets it go at once so that the next holder makes a new one. That takes a
+// moment; a lock file that stays closed this long belongs to a command that
+// is still at work (or another program holds it without sharing it), and the
+// command fails rather than run unlocked beside it.
+constexpr ULONGLONG kWaitMs = 2000;
+constexpr DWORD kPauseMs = 5;
+
+bool being_deleted(HANDLE file) {
+    FILE_STANDARD_INFO info{};
+    return ::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) && info.DeletePending;
+}
+
+// Whether the open just failed because the lock file exists and is kept
+// from this command: being deleted, or held by another program without
+// sharing it.
+bool kept_from_lock_file(const std::filesystem::path& lock_file) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return true;
+    return error == ERROR_ACCESS_DENIED &&
+           (::GetFileAttributesW(lock_file.c_str()) != INVALID_FILE_ATTRIBUTES ||
+            ::GetLastError() != ERROR_FILE_NOT_FOUND);
+}
 
 }  // namespace
 
@@ -22,16 +43,27 @@ struct FolderLock::Native {
 FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_unique<Native>()) {
     const auto lock_file = folder / L".cuewright-lock";
     Handle& file = native_->file;
-    for (int attempt = 0; attempt < kAttempts && !file; ++attempt) {
+    ULONGLONG began = ::GetTickCount64();
+    for (;;) {
         file.reset(::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (!file && ::GetLastError() != ERROR_ACCESS_DENIED) return;
-        if (!file) ::Sleep(5);
+        if (file) {
+            // A file system without locks runs the command without one, as
+            // no other command can hold one there either.
+            OVERLAPPED whole{};
+            ::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
+            if (!being_deleted(file.get())) break;
+            file.reset();
+            began = ::GetTickCount64();  // the wait for the holder is not this wait
+        } else if (!kept_from_lock_file(lock_file)) {
+            // No folder, or one where no file can be made, which no other
+            // command can lock either: the command's own opens say what is
+            // wrong with it.
+            return;
+        }
+        if (::GetTickCount64() - began >= kWaitMs) throw folder_busy_error(folder);
+        ::Sleep(kPauseMs);
     }
-    if (!file) return;
-    OVERLAPPED whole{};
-    ::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
-    remove_stale_temporaries(folder);
 }
 
 FolderLock::~FolderLock() = default;

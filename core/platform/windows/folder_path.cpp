@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "core/files/file_error.h"
-#include "core/messages/failure.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/native.h"
 #include "core/text/paths.h"
@@ -46,12 +45,7 @@ std::wstring full_path_name(const std::wstring& path) {
 }  // namespace
 
 ResolvedFolder resolve_folder(const std::filesystem::path& given) {
-    if (const auto device = device_name_in(given))
-        throw Failure({"Cannot work in ", path_part(given),
-                       ": " + utf8_of(*device) +
-                           " is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
-                           "LPT9, with or without an extension), so no folder can be reached by it. Give the "
-                           "folder another name."});
+    if (const auto device = device_name_in(given)) throw device_folder_error(given, utf8_of(*device));
     // A separator that ends the name goes, but not the one of a root
     // ("C:\", "\").
     std::wstring name = given.native();

@@ -7,6 +7,7 @@
 #include "core/files/file_kind.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
+#include "core/platform/windows/held_files.h"
 #include "core/platform/windows/native.h"
 #include "core/text/paths.h"
 
@@ -35,9 +36,13 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw input_error(name, folder, EISDIR, missing_advice);
     Handle& file = native_->file;
-    file.reset(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw input_error(name, folder, errno_of(::GetLastError()), missing_advice);
+    // Another program may hold it for a moment without sharing it.
+    const int refused = retry_while_held(path, [&] {
+        file.reset(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        return bool(file);
+    });
+    if (refused) throw input_error(name, folder, refused, missing_advice);
     const DWORD type = ::GetFileType(file.get());
     if (type != FILE_TYPE_DISK) {
         throw not_a_regular_file("Cannot open", name, folder,

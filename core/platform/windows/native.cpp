@@ -10,11 +10,11 @@ int errno_of(DWORD error) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
         case ERROR_BAD_NETPATH: return ENOENT;
-        // A file open in another program that does not share it is refused
-        // as a file without permission; the advice names both.
-        case ERROR_ACCESS_DENIED:
+        case ERROR_ACCESS_DENIED: return EACCES;
+        // A file open in another program that does not share it: the
+        // messages say another program is using it.
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return EACCES;
+        case ERROR_LOCK_VIOLATION: return ETXTBSY;
         case ERROR_WRITE_PROTECT: return EROFS;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return ENOSPC;

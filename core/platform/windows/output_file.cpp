@@ -9,6 +9,7 @@
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
+#include "core/platform/windows/held_files.h"
 #include "core/platform/windows/native.h"
 #include "core/platform/windows/temporaries.h"
 #include "core/text/paths.h"
@@ -24,10 +25,11 @@ int step_error(int injected) {
     return injected ? injected : errno_of(::GetLastError());
 }
 
-// Puts `from` over `to`; 0 or the error number.
+// Puts `from` over `to`, waiting while another program holds `to`; 0 or
+// the error number.
 int replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (const int error = injected_fault(DiskStep::Replace)) return error;
-    return ::MoveFileExW(from.c_str(), to.c_str(), kReplace) ? 0 : errno_of(::GetLastError());
+    if (const int error = injected_fault(DiskStep::replace)) return error;
+    return retry_while_held(to, [&] { return ::MoveFileExW(from.c_str(), to.c_str(), kReplace) != 0; });
 }
 
 // The file a link (a symbolic link or a junction) leads to, as the system
@@ -98,31 +100,33 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         fail(ENOTDIR);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) fail(EISDIR);
 
-    // An existing target must be a file on a disk that can be written;
-    // opening it this way changes nothing in it. Device names (NUL, CON...)
-    // open as devices.
-    const HANDLE probe = ::CreateFileW(n.target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) fail(errno_of(error));
-    } else {
-        const DWORD type = ::GetFileType(probe);
-        ::CloseHandle(probe);
+    // An existing target must be a file on a disk that can be written and
+    // replaced: opening it for writing and deletion changes nothing in it,
+    // and fails while another program holds it without letting it be
+    // replaced, so a command refused for that leaves nothing behind. Device
+    // names (NUL, CON...) open as devices.
+    Handle probe;
+    const int refused = retry_while_held(n.target, [&] {
+        probe.reset(::CreateFileW(n.target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        return bool(probe) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    });
+    if (refused) fail(refused);
+    if (probe) {
+        const DWORD type = ::GetFileType(probe.get());
+        probe.reset();
         if (type != FILE_TYPE_DISK)
             throw not_a_regular_file("Cannot write", shown_name_, folder_,
                                      type == FILE_TYPE_PIPE ? FileKind::NamedPipe : FileKind::Device,
                                      kNotAFileOutputAdvice);
     }
 
-    remove_stale_temporaries(folder_);
-
     // Open, with write access, from its creation until it is in place: the
     // next command's clean-up cannot take it for a killed command's.
     while (!n.file) {
         n.temporary = folder_ / path_from_utf8(temporary_name(leaf_));
         n.slot = register_temporary(n.temporary);
-        const int injected = injected_fault(DiskStep::CreateNamed);
+        const int injected = injected_fault(DiskStep::create_named);
         if (!injected)
             n.file.reset(::CreateFileW(n.temporary.c_str(), GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -149,7 +153,7 @@ void OutputFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        const int injected = injected_fault(DiskStep::Write, reinterpret_cast<std::intptr_t>(file));
+        const int injected = injected_fault(DiskStep::write, reinterpret_cast<std::intptr_t>(file));
         if (injected || !::WriteFile(file, bytes.data(), size, &written, nullptr)) fail(step_error(injected));
         if (written == 0) fail(ENOSPC);
         bytes.remove_prefix(written);
@@ -161,7 +165,7 @@ void OutputFile::write(std::string_view bytes) {
 // not reported.
 void OutputFile::finish() {
     const HANDLE file = native_->file.get();
-    const int injected = injected_fault(DiskStep::FlushFile, reinterpret_cast<std::intptr_t>(file));
+    const int injected = injected_fault(DiskStep::flush_file, reinterpret_cast<std::intptr_t>(file));
     if (injected || !::FlushFileBuffers(file)) fail(step_error(injected));
 }
 
@@ -172,6 +176,22 @@ void OutputFile::replace_target() {
     n.temporary.clear();
     unregister_temporary(n.slot);
     n.slot = -1;
+}
+
+std::string OutputFile::temporary() const {
+    return utf8_of(native_->temporary.filename());
+}
+
+void OutputFile::leave_temporary() {
+    Native& n = *native_;
+    n.file.reset();
+    unregister_temporary(n.slot);
+    n.slot = -1;
+    n.temporary.clear();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
 }
 
 // MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;
@@ -186,12 +206,14 @@ OutputFile::Old OutputFile::keep_old_aside() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = folder_ / path_from_utf8(temporary_name(leaf_));
         n.kept_slot = register_temporary(n.kept);
-        const int injected = injected_fault(DiskStep::KeepOld);
-        if (!injected && ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr)) return Old::Kept;
-        const DWORD error = injected ? ERROR_NOT_SUPPORTED : ::GetLastError();
+        const int injected = injected_fault(DiskStep::keep_old);
+        const int error = injected ? injected : retry_while_held(n.target, [&] {
+            return ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr) != 0;
+        });
+        if (error == 0) return Old::Kept;
         n.kept.clear();
         n.drop_kept();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+        if (error != EEXIST) break;
     }
     return Old::NotKept;
 }
@@ -203,7 +225,8 @@ int OutputFile::undo_replace(Old old) {
             if (const int error = replace_file(n.kept, n.target)) return error;
             n.kept.clear();
             return 0;
-        case Old::None: return ::DeleteFileW(n.target.c_str()) ? 0 : errno_of(::GetLastError());
+        case Old::None:
+            return retry_while_held(n.target, [&] { return ::DeleteFileW(n.target.c_str()) != 0; });
         case Old::NotKept: break;
     }
     return EPERM;

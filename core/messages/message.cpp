@@ -1,0 +1,11 @@
+#include "core/messages/message.h"
+
+#include "core/text/paths.h"
+
+namespace cuewright {
+
+MessagePart path_part(const std::filesystem::path& path) {
+    return {MessagePart::Kind::path, utf8_of(path)};
+}
+
+}  // namespace cuewright
