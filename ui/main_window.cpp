@@ -9,6 +9,7 @@
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "encoding/table_encoding.h"
 #include "ui/access_keys.h"
 #include "ui/accessibility.h"
 #include "ui/button_texts.h"
@@ -90,7 +91,7 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
             throw out_of_memory(command, call.folder);
         }
     } catch (const Failure& failure) {
-        feedback_.command_failed(this, title, failure_text(failure));
+        feedback_.command_failed(this, title, failure_text(failure, browser_.text_encoding()));
         return std::nullopt;
     } catch (const std::exception& error) {
         feedback_.command_failed(this, title, unexpected_error_text(title, error));
@@ -102,12 +103,14 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
 
 void MainWindow::tell(const Command& command, const Message& notice) {
     if (!notice.empty())
-        feedback_.command_warned(this, QString::fromStdString(command.title), message_text(notice));
+        feedback_.command_warned(this, QString::fromStdString(command.title),
+                                 message_text(notice, browser_.text_encoding()));
 }
 
 void MainWindow::format_clicked() {
     const Command& format = command_named("format");
     if (const auto done = run_command(controls_.format_go, format)) {
+        browser_.set_text_encoding(detect_text_encoding(state_.Text_Table));
         browser_.set_up();
         tell(format, done->notice);
     }
