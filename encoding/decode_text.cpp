@@ -2,7 +2,7 @@
 
 #include <iconv.h>
 
-#include <cerrno>
+#include <cstdint>
 
 namespace cuewright {
 
@@ -18,7 +18,8 @@ public:
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;
 
-    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open fails with (iconv_t)-1.
+    bool valid() const { return reinterpret_cast<std::intptr_t>(handle_) != -1; }
     iconv_t handle() const { return handle_; }
 
 private:
