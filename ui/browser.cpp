@@ -103,7 +103,20 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
     real_box.setText(start);
 }
 
+void Browser::show_sync_points(int first, int last) {
+    show_number(*controls_.start_index, first);
+    show_number(*controls_.end_index, last);
+    if (has_entry(first)) controls_.browser_scroll->setValue(first);
+}
+
+void Browser::clear_choices() {
+    controls_.start_index->clear();
+    controls_.end_index->clear();
+}
+
 void Browser::set_up() {
+    // A Start index left from a longer file must not refuse the new End.
+    clear_choices();
     QScrollBar& scroll = *controls_.browser_scroll;
     const int n = count();
     if (n == 0) {

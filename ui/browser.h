@@ -34,10 +34,19 @@ public:
     // Start index; otherwise a beep and a tooltip at the button on why.
     void take_end();
 
+    // Subtitles `first` and `last` become the two sync points, found rather
+    // than chosen: their numbers beside the two rows, and the browser on the
+    // first when it is there to browse. The boxes are the caller's.
+    void show_sync_points(int first, int last);
+
     // After every Format run: the range becomes 1 to n, the label shows
     // subtitle 1, and the last and then the first subtitle are taken as
-    // second and first sync point through the guards of the two choices.
+    // second and first sync point through the guards of the two choices,
+    // from no earlier choice.
     void set_up();
+
+    // No subtitle chosen as Start or End.
+    void clear_choices();
 
     // The browsed subtitle's start time in seconds, as the file writes it;
     // none without a browsed subtitle or when its start is no finite time.

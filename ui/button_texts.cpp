@@ -44,7 +44,8 @@ void describe_buttons(const WindowControls& controls, const QString& folder) {
     describe(*controls.synchro_go, command_named("synchro"), folder);
     describe(*controls.reset_button,
              QStringLiteral("Reinit.: starts again for the next file. The three Go buttons and the four "
-                            "time boxes go back to their start values; no file is read or changed."),
+                            "time boxes go back to their start values and the Start and End numbers "
+                            "are cleared; no file is read or changed."),
              folder);
 }
 

@@ -44,6 +44,10 @@ void DesktopFeedback::command_warned(QWidget* window, const QString& command, co
                  message);
 }
 
+void DesktopFeedback::command_done(QWidget* window, const QString& command, const QString& message) {
+    show_message(window, QMessageBox::Information, QStringLiteral("%1 done").arg(command), message);
+}
+
 QString DesktopFeedback::choose_file(QWidget* window, const QString& title, const QString& folder) {
     return QFileDialog::getOpenFileName(window, title, folder);
 }

@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "commands/points.h"
 #include "core/files/file_error.h"
 #include "core/matching/map_description.h"
 #include "core/messages/failure.h"
@@ -26,11 +28,16 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      speech_points_(
+          *this, controls_, feedback, [this] { return folder_(); }, [this] { return player_.film(); }),
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(kProgramTitle);
 
+    sync_menu_.add({QStringLiteral("Sync points from a subtitle in time with the film\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+R")),
+                    [this](QLineEdit&) { sync_points_from_reference(); }});
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
     connect(controls_.synchro_go, &QPushButton::clicked, this, [this] { synchro_clicked(); });
@@ -39,6 +46,14 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.end_button, &QPushButton::clicked, this, [this] { browser_.take_end(); });
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
+    // The film's entries of the sync boxes' menu; their shortcuts act anywhere.
+    sync_menu_.add({QStringLiteral("Open the film in the player\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+O")), [this](QLineEdit&) { player_.choose_film(); }});
+    sync_menu_.add({QStringLiteral("Real time from the player"), QKeySequence(),
+                    [this](QLineEdit& box) { player_.take_real_time(box); }, true});
+    sync_menu_.add({QStringLiteral("Sync points from the film's speech\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+L")),
+                    [this](QLineEdit&) { speech_points_.propose(); }});
     press_buttons_with_return(*this);
     make_accessible(controls_);
     add_access_keys(*this, controls_);
@@ -91,14 +106,31 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
             throw out_of_memory(command, call.folder);
         }
     } catch (const Failure& failure) {
+        // Nothing was done for what the boxes hold now.
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, failure_text(failure, browser_.text_encoding()));
+        focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
+        show_caption(*go, command, kGoCaption);
         feedback_.command_failed(this, title, unexpected_error_text(title, error));
         return std::nullopt;
     }
     show_caption(*go, command, kDoneCaption);
     return Completed{std::move(outcome.notice), std::move(call.folder)};
+}
+
+// A message about one sync box starts with the box's name ("End Real is not
+// a time: ..."): the focus goes there, for the user to mend it.
+void MainWindow::focus_named_box(std::string_view message) {
+    for (QLineEdit* box :
+         {controls_.start_real, controls_.start_file, controls_.end_real, controls_.end_file}) {
+        const std::string name = box->objectName().replace('_', ' ').toStdString();
+        if (message.substr(0, name.size() + 1) == name + " ") {
+            box->setFocus();
+            return;
+        }
+    }
 }
 
 void MainWindow::tell(const Command& command, const Message& notice) {
@@ -135,6 +167,40 @@ void MainWindow::synchro_clicked() {
     tell(synchro, done->notice);
 }
 
+void MainWindow::sync_points_from_reference() {
+    const QString name = QStringLiteral("Sync points");
+    std::filesystem::path folder;
+    QString parent;
+    try {
+        folder = folder_();
+        parent = path_text(folder.parent_path().string());
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    }
+    const QString chosen =
+        feedback_.choose_file(this, QStringLiteral("A subtitle file in time with the film"), parent);
+    if (chosen.isEmpty()) return;
+    PointsResult result;
+    try {
+        result = points_command(folder, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    } catch (const std::exception& error) {
+        feedback_.command_failed(this, name, unexpected_error_text(name, error));
+        return;
+    }
+    fill_sync_boxes(result.texts);
+    browser_.show_sync_points(static_cast<int>(result.first_subtitle),
+                              static_cast<int>(result.last_subtitle));
+    if (result.warning.empty()) {
+        feedback_.command_done(this, name, file_text(result.summary));
+    } else {
+        feedback_.command_warned(this, name, file_text(result.summary + "\n\n" + result.warning));
+    }
+}
+
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.start_real->setText(QString::fromStdString(texts.real_start));
     controls_.start_file->setText(QString::fromStdString(texts.file_start));
@@ -142,10 +208,11 @@ void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.end_file->setText(QString::fromStdString(texts.file_end));
 }
 
-// Back to a clean start between files. The tables, the browser and the two
-// index labels stay: the guards go on reading the earlier choices.
+// Back to a clean start between files. The tables and the browser stay; the
+// two index labels are cleared with the boxes they stood for.
 void MainWindow::reset() {
     reset_work_state(state_);
+    browser_.clear_choices();
     show_go_captions();
     fill_sync_boxes(start_sync_texts());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command.h"
@@ -12,6 +13,7 @@
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/speech_points.h"
 #include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
@@ -47,6 +49,9 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // Asks for a subtitle file in time with the film and fills the boxes
+    // with the two sync points found from it; Synchro is left to the user.
+    void sync_points_from_reference();
     void show_go_captions();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
@@ -62,6 +67,7 @@ private:
     };
     std::optional<Completed> run_command(QPushButton* go, const Command& command,
                                          std::vector<std::string> operands = {});
+    void focus_named_box(std::string_view message);
     // Shows the notice of a completed command, if it has one.
     void tell(const Command& command, const Message& notice);
 
@@ -71,6 +77,7 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SpeechPoints speech_points_;
     SyncBoxMenu sync_menu_;
     QString last_map_;  // what the last Synchro's map does, in words
 };

@@ -49,6 +49,16 @@ public:
     // when there was no old one. 0 or the error number that prevented it.
     int undo_replace(Old old);
 
+    // For a journaled commit: the temporary's name in folder() once it has
+    // one (after finish), and the target's.
+    std::string temporary() const;
+    const std::string& target() const { return leaf_; }
+    // Leaves the finished temporary for the next command to put in place
+    // from the journal: it is no longer removed when the object goes.
+    void leave_temporary();
+    // Removes the old target kept aside, once it is not needed.
+    void drop_old();
+
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& shown_name() const { return shown_name_; }
 

@@ -184,8 +184,8 @@ private slots:
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
     }
 
-    // The indices still read 1 and 3, yet no choice can be taken: there is
-    // no subtitle to take.
+    // The indices were cleared by the reset, and no choice can be taken:
+    // there is no subtitle to take.
     void nothingToBrowseAfterFormatFoundNone() {
         Harness h;
         h.format(subtitle_file(3));
@@ -198,25 +198,36 @@ private slots:
         h.button("Command1")->click();
         h.button("Command2")->click();
         QCOMPARE(h.feedback.beeps, 4);
-        QCOMPARE(h.caption("Label4"), QString("1"));
-        QCOMPARE(h.caption("Label5"), QString("3"));
+        QCOMPARE(h.caption("Label4"), QString(""));
+        QCOMPARE(h.caption("Label5"), QString(""));
         QCOMPARE(h.text("Start_File"), QString("00:00:00,000"));
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
     }
 
-    void resetThenShorterFile() {
+    // Format's automatic choices start from none: a Start left on a subtitle
+    // a shorter file lacks never refuses the new End, with or without a reset.
+    void shorterFileTakesBothChoices_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("after Reinit.") << true;
+        QTest::newRow("without Reinit.") << false;
+    }
+    void shorterFileTakesBothChoices() {
+        QFETCH(bool, reset);
         Harness h;
         h.format(subtitle_file(10));
         h.browse_to(7);
         h.button("Command1")->click();
         QCOMPARE(h.caption("Label4"), QString("7"));
-        h.button(kReinit)->click();
+        if (reset) {
+            h.button(kReinit)->click();
+            QCOMPARE(h.caption("Label4"), QString(""));
+        }
 
         h.format(subtitle_file(5));
-        QCOMPARE(h.feedback.beeps, 1);  // End on 5 while Start is 7
-        QCOMPARE(h.caption("Label5"), QString("10"));
-        QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
-        QCOMPARE(h.text("End_Real"), QString("01:00:00,000"));
+        QCOMPARE(h.feedback.beeps, 0);
+        QCOMPARE(h.caption("Label5"), QString("5"));
+        QCOMPARE(h.text("End_File"), start_text(5));
+        QCOMPARE(h.text("End_Real"), start_text(5));
         QCOMPARE(h.caption("Label4"), QString("1"));
         QCOMPARE(h.text("Start_File"), start_text(1));
         QCOMPARE(h.text("Start_Real"), start_text(1));

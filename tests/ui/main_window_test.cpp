@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(h.window.state().Offset_Text, std::string("0"));
     }
 
-    void failureKeepsCaption_data() {
+    void failureReadsGoAgain_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("input");
@@ -253,7 +253,7 @@ private slots:
                                << "Build" << cuewright::kSubtitleTxt;
         QTest::newRow("Synchro") << kDuree << "Synchro" << cuewright::kSousTitresSrt;
     }
-    void failureKeepsCaption() {
+    void failureReadsGoAgain() {
         QFETCH(QString, button);
         QFETCH(QString, command);
         QFETCH(QString, input);
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(go->text(), QString("OK"));
 
         std::filesystem::remove(h.folder / input.toStdString());
-        go->click();  // a later failure leaves "OK" as it was
-        QCOMPARE(go->text(), QString("OK"));
+        go->click();  // after a later failure "Go" again: nothing was done for what is there now
+        QCOMPARE(go->text(), QString("Go"));
         QCOMPARE(h.feedback.messages.size(), std::size_t{2});
     }
 
@@ -367,14 +367,62 @@ private slots:
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
         QCOMPARE(state.Scale_Text, std::string("1"));
         QCOMPARE(state.Offset_Text, std::string("0"));
-        // What the reset keeps: the tables, the browser and the two indices.
+        // What the reset keeps: the tables and the browser; the two indices
+        // go with the boxes they stood for.
         QVERIFY(entries_of(state.Time_Table) == times && entries_of(state.Text_Table) == texts);
         QCOMPARE(h.scroll()->minimum(), 1);
         QCOMPARE(h.scroll()->maximum(), 3);
         QCOMPARE(h.scroll()->value(), 2);
         QCOMPARE(h.caption("subtxt"), QString("2 - Line 2"));
+        QCOMPARE(h.caption("Label4"), QString(""));
+        QCOMPARE(h.caption("Label5"), QString(""));
+        // With no earlier choice, End takes any subtitle, Start then one before it.
+        h.button("Command2")->click();
+        h.browse_to(1);
+        h.button("Command1")->click();
+        QCOMPARE(h.feedback.beeps, 0);
         QCOMPARE(h.caption("Label4"), QString("1"));
-        QCOMPARE(h.caption("Label5"), QString("3"));
+        QCOMPARE(h.caption("Label5"), QString("2"));
+    }
+
+    // A refused command reads "Go" again, and the box its message names
+    // takes the focus.
+    void refusedSynchroReadsGoAndFocusesTheNamedBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Start Real") << "Start_Real"
+                                    << "noon"
+                                    << "Start_Real";
+        QTest::newRow("Start File") << "Start_File"
+                                    << "x"
+                                    << "Start_File";
+        QTest::newRow("End Real") << "End_Real"
+                                  << "1:00:00:00"
+                                  << "End_Real";
+        QTest::newRow("End File") << "End_File"
+                                  << ""
+                                  << "End_File";
+        QTest::newRow("two boxes named") << "End_File"
+                                         << "00:00:00,000"
+                                         << "";
+    }
+    void refusedSynchroReadsGoAndFocusesTheNamedBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, focused);
+        Harness h;
+        h.format(subtitle_file(3));
+        h.button("Construire")->click();
+        h.button(kDuree)->click();
+        QCOMPARE(go_captions(h.window), QString("OK OK OK"));
+        h.button("Formatage")->setFocus();
+        h.box(box)->setText(text);
+        h.button(kDuree)->click();
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("failed"));
+        QCOMPARE(go_captions(h.window), QString("OK OK Go"));
+        QCOMPARE(h.window.focusWidget()->objectName(), focused.isEmpty() ? QString("Formatage") : focused);
     }
 
     // Every Format starts clean: without a reset, a second file replaces the

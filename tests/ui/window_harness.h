@@ -3,10 +3,14 @@
 // A window on a temporary working folder, with a feedback that counts beeps
 // and keeps messages, and small builders for subtitle files.
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -20,7 +24,7 @@
 namespace cuewright::testing {
 
 struct Message {
-    QString kind;  // "failed" or "warned"
+    QString kind;  // "failed", "warned" or "done"
     QString command;
     QString text;
     QString captions;  // the three "Go" captions when the message came
@@ -66,6 +70,9 @@ public:
     }
     void command_warned(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"warned", command, text, go_captions(*window)});
+    }
+    void command_done(QWidget* window, const QString& command, const QString& text) override {
+        messages.push_back({"done", command, text, go_captions(*window)});
     }
     QString choose_file(QWidget*, const QString&, const QString& folder) override {
         dialog_folders.push_back(folder);
@@ -121,6 +128,30 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// The action reading `text`, before any shortcut shown after a tab.
+QAction* action_named(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text().section('\t', 0, 0) == text) return action;
+    return nullptr;
+}
+
+// Opens the context menu of `box` as a right click does, and hands the menu
+// shown to `use` while it is open; the menu is closed after.
+void with_context_menu(QLineEdit* box, const std::function<void(QMenu&)>& use) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        shown = true;
+        use(*menu);
+        menu->close();
+    });
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    if (!shown) qFatal("no context menu was shown");
+}
 
 struct Harness {
     TempFolder folder;

@@ -286,6 +286,18 @@ void OutputFile::replace_target() {
     n.forget_temporary();
 }
 
+std::string OutputFile::temporary() const {
+    return native_->temporary;
+}
+
+void OutputFile::leave_temporary() {
+    native_->forget_temporary();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
+}
+
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
     take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });

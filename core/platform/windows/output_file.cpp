@@ -178,6 +178,22 @@ void OutputFile::replace_target() {
     n.slot = -1;
 }
 
+std::string OutputFile::temporary() const {
+    return utf8_of(native_->temporary.filename());
+}
+
+void OutputFile::leave_temporary() {
+    Native& n = *native_;
+    n.file.reset();
+    unregister_temporary(n.slot);
+    n.slot = -1;
+    n.temporary.clear();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
+}
+
 // MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;
 // Windows lets no program but an administrator's flush a folder itself.
 void OutputFile::sync_folder() {}
