@@ -39,12 +39,14 @@ bool Browser::has_entry(int number) const {
 
 void Browser::show_entry(int number) const {
     show_browser_line(*controls_.browsed_text, *controls_.browser_scroll, number,
-                      file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number)))),
+                      file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number))),
+                                text_encoding_),
                       start_timecode(number));
 }
 
 QString Browser::start_timecode(int number) const {
-    return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))));
+    return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))),
+                     text_encoding_);
 }
 
 std::optional<double> Browser::browsed_start() const {
