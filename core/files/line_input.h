@@ -58,7 +58,7 @@ private:
     bool saw_nul_ = false;
     std::size_t lines_read_ = 0;
     bool lf_may_follow_ = false;  // the last line ended at a CR that ended the block
-    std::string line_;  // the line last read, when it is not in the buffer
+    std::string line_;            // the line last read, when it is not in the buffer
 };
 
 // A source that hands out `bytes`, at most `most` of them per call, so a
