@@ -17,14 +17,15 @@ case "${1:-}" in
     # the speech tests make their films; the locale definitions the number
     # tests build a German locale from; rsvg-convert renders the icon and help2man makes cuewright-cli's
     # manual page; dpkg-dev gives the hardening flags, the package's
-    # dependencies and its changelog check.
+    # dependencies and its changelog check; uchardet tells the window which
+    # 8-bit encoding a file's text is in.
     packages=(
       cmake g++ make pkg-config
       libgtest-dev libbenchmark-dev
       qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
       mpv ffmpeg libwebrtc-audio-processing-dev espeak-ng sox
       locales
-      librsvg2-bin help2man dpkg-dev
+      librsvg2-bin help2man dpkg-dev libuchardet-dev
     )
     ;;
   dev)

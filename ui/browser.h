@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <optional>
+#include <string>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -50,6 +52,10 @@ public:
     // none without a browsed subtitle or when its start is no finite time.
     std::optional<double> browsed_start() const;
 
+    // The encoding the texts are shown in, told after each Format run.
+    void set_text_encoding(std::string encoding) { text_encoding_ = std::move(encoding); }
+    const std::string& text_encoding() const { return text_encoding_; }
+
 private:
     int count() const;
     bool has_entry(int number) const;
@@ -61,6 +67,7 @@ private:
     const WorkState& state_;
     const WindowControls& controls_;
     Feedback& feedback_;
+    std::string text_encoding_;
 };
 
 }  // namespace cuewright

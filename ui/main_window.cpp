@@ -11,6 +11,7 @@
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "encoding/table_encoding.h"
 #include "ui/access_keys.h"
 #include "ui/accessibility.h"
 #include "ui/button_texts.h"
@@ -107,7 +108,7 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
     } catch (const Failure& failure) {
         // Nothing was done for what the boxes hold now.
         show_caption(*go, command, kGoCaption);
-        feedback_.command_failed(this, title, failure_text(failure));
+        feedback_.command_failed(this, title, failure_text(failure, browser_.text_encoding()));
         focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
@@ -134,12 +135,14 @@ void MainWindow::focus_named_box(std::string_view message) {
 
 void MainWindow::tell(const Command& command, const Message& notice) {
     if (!notice.empty())
-        feedback_.command_warned(this, QString::fromStdString(command.title), message_text(notice));
+        feedback_.command_warned(this, QString::fromStdString(command.title),
+                                 message_text(notice, browser_.text_encoding()));
 }
 
 void MainWindow::format_clicked() {
     const Command& format = command_named("format");
     if (const auto done = run_command(controls_.format_go, format)) {
+        browser_.set_text_encoding(detect_text_encoding(state_.Text_Table));
         browser_.set_up();
         tell(format, done->notice);
     }

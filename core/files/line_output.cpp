@@ -48,7 +48,7 @@ std::optional<std::pair<std::size_t, int>> put_back(const std::vector<OutputFile
         return std::pair(which, error);
     };
     for (std::size_t i = 0; i < done; ++i)
-        if (old[i] == OutputFile::Old::not_kept) return leave(i, EPERM);
+        if (old[i] == OutputFile::Old::NotKept) return leave(i, EPERM);
     for (std::size_t i = done; i-- > 0;)
         if (const int error = files[i]->undo_replace(old[i])) return leave(i, error);
     std::error_code ignored;

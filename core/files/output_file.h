@@ -43,7 +43,7 @@ public:
     // For a pair of outputs, before this one replaces its target: the old
     // target kept aside under a temporary name (a second hard link to the
     // same file), to be put back when the other output cannot be.
-    enum class Old { none, kept, not_kept };
+    enum class Old { None, Kept, NotKept };
     Old keep_old_aside();
     // Undoes replace_target: puts the kept file back, or removes the new one
     // when there was no old one. 0 or the error number that prevented it.

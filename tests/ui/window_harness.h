@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "subtitle_files.h"
 #include "test_support.h"
 #include "ui/feedback.h"
 #include "ui/main_window.h"
@@ -80,34 +80,12 @@ public:
     }
 };
 
-// hh:mm:ss,mmm of a count of milliseconds.
-inline std::string timecode(int ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                  ms % 1000);
-    return text;
-}
-
 // Subtitle i of the generated files: on screen from 2i s for 1.5 s.
 inline std::string start_of(int i) {
-    return timecode(i * 2000);
+    return timecode(std::int64_t{i} * 2000);
 }
 inline std::string time_line_of(int i) {
-    return start_of(i) + " --> " + timecode(i * 2000 + 1500);
-}
-
-struct Cue {
-    std::string time_line;
-    std::string text;
-};
-
-// A subtitle file with CR LF line ends, numbered from 1.
-inline std::string subtitle_file(const std::vector<Cue>& cues) {
-    std::string file;
-    for (std::size_t i = 0; i < cues.size(); ++i) {
-        file += std::to_string(i + 1) + "\r\n" + cues[i].time_line + "\r\n" + cues[i].text + "\r\n\r\n";
-    }
-    return file;
+    return time_line(std::int64_t{i} * 2000, std::int64_t{i} * 2000 + 1500);
 }
 
 // n subtitles, subtitle i reading "Line i".
