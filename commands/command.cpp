@@ -19,7 +19,7 @@ namespace cuewright {
 namespace {
 
 CommandOutcome run_format(WorkState& state, const CommandCall& call) {
-    FormatResult result = format_command(state, call.folder);
+    FormatResult result = call.keep_tables ? format_command(state, call.folder) : format_command(call.folder);
     return {std::move(result.warning),
             "format: " + std::to_string(result.subtitles) + " subtitles -> " + kSubtitleTxt + ", " +
                 kSubtitleDat,
