@@ -19,8 +19,8 @@ namespace cuewright::testing {
 // Whether this platform's outputs take the step at all.
 #ifdef _WIN32
 constexpr bool taken_here(DiskStep step) {
-    return step == DiskStep::create_named || step == DiskStep::write || step == DiskStep::flush_file ||
-           step == DiskStep::keep_old || step == DiskStep::replace;
+    return step == DiskStep::CreateNamed || step == DiskStep::Write || step == DiskStep::FlushFile ||
+           step == DiskStep::KeepOld || step == DiskStep::Replace;
 }
 #else
 constexpr bool taken_here(DiskStep /*step*/) {
@@ -32,8 +32,8 @@ class InjectedFaults {
 public:
     InjectedFaults() {
         disk_fault() = [this](DiskStep step, std::intptr_t file) {
-            if (step == DiskStep::create_unnamed && !unnamed_files_) return EOPNOTSUPP;
-            if (step == DiskStep::write && on_write) on_write(file);
+            if (step == DiskStep::CreateUnnamed && !unnamed_files_) return EOPNOTSUPP;
+            if (step == DiskStep::Write && on_write) on_write(file);
             log_.push_back(step);
             const int count = ++counts_[step];
             const auto fault = faults_.find(step);

@@ -8,9 +8,9 @@ QString message_text(const Message& message, const std::string& encoding) {
     QString text;
     for (const MessagePart& part : message.parts()) {
         switch (part.kind) {
-            case MessagePart::Kind::plain: text += QString::fromStdString(part.bytes); break;
-            case MessagePart::Kind::path: text += path_text(part.bytes); break;
-            case MessagePart::Kind::file_bytes: text += file_text(part.bytes, encoding); break;
+            case MessagePart::Kind::Plain: text += QString::fromStdString(part.bytes); break;
+            case MessagePart::Kind::Path: text += path_text(part.bytes); break;
+            case MessagePart::Kind::FileBytes: text += file_text(part.bytes, encoding); break;
         }
     }
     return text;

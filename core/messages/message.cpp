@@ -5,7 +5,7 @@
 namespace cuewright {
 
 MessagePart path_part(const std::filesystem::path& path) {
-    return {MessagePart::Kind::path, utf8_of(path)};
+    return {MessagePart::Kind::Path, utf8_of(path)};
 }
 
 }  // namespace cuewright

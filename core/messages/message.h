@@ -15,9 +15,9 @@ namespace cuewright {
 // bytes quoted from a working file in whatever encoding the file has. The
 // window decodes each piece in its own way; the command line prints the bytes.
 struct MessagePart {
-    enum class Kind { plain, path, file_bytes };
+    enum class Kind { Plain, Path, FileBytes };
 
-    MessagePart(std::string words) : kind(Kind::plain), bytes(std::move(words)) {}
+    MessagePart(std::string words) : kind(Kind::Plain), bytes(std::move(words)) {}
     MessagePart(const char* words) : MessagePart(std::string(words)) {}
     MessagePart(Kind part_kind, std::string part_bytes) : kind(part_kind), bytes(std::move(part_bytes)) {}
 
@@ -29,7 +29,7 @@ struct MessagePart {
 MessagePart path_part(const std::filesystem::path& path);
 
 inline MessagePart file_bytes_part(std::string_view bytes) {
-    return {MessagePart::Kind::file_bytes, std::string(bytes)};
+    return {MessagePart::Kind::FileBytes, std::string(bytes)};
 }
 
 // A message for the user, a failure's or a notice's: what happened, where,

@@ -10,17 +10,17 @@ namespace cuewright {
 // unnamed files, so no close before naming, no naming, no lock to take, no
 // mode to set and no folder to flush).
 enum class DiskStep {
-    create_unnamed,  // the temporary file, without a name while it is written
-    create_named,    // the temporary file under its temporary name
-    lock,            // the writer's shared lock on its temporary (Linux)
-    write,
-    flush_file,
-    close,
-    name,      // an unnamed temporary given its temporary name
-    set_mode,  // the old target's mode given to the new file
-    keep_old,  // the old target kept aside as a second link, for a pair
-    replace,   // the temporary put over its target
-    flush_folder,
+    CreateUnnamed,  // the temporary file, without a name while it is written
+    CreateNamed,    // the temporary file under its temporary name
+    Lock,           // the writer's shared lock on its temporary (Linux)
+    Write,
+    FlushFile,
+    Close,
+    Name,     // an unnamed temporary given its temporary name
+    SetMode,  // the old target's mode given to the new file
+    KeepOld,  // the old target kept aside as a second link, for a pair
+    Replace,  // the temporary put over its target
+    FlushFolder,
 };
 
 // The one place tests inject faults into the outputs of both platforms.

@@ -144,7 +144,7 @@ TEST(OutOfMemory, NamesTheInputsAndTheFolderWhenKnown) {
         "Build ran out of memory: subtitle.txt with subtitle.dat in " + folder.path().string() +
             " is too large to build from. Nothing was written. Split the subtitles into smaller files, or "
             "check that the input is a subtitle file and not some other kind.");
-    EXPECT_EQ(out_of_memory(command_named("build"), folder.path()).parts()[1].kind, MessagePart::Kind::path);
+    EXPECT_EQ(out_of_memory(command_named("build"), folder.path()).parts()[1].kind, MessagePart::Kind::Path);
     EXPECT_STREQ(
         out_of_memory(command_named("synchro"), {}).what(),
         "Synchro ran out of memory and stopped; its output files are as they were. Close other programs "

@@ -64,7 +64,7 @@ constexpr Variant kVariants[] = {{"unnamed", true, true},
 
 void shape(InjectedFaults& faults, const Variant& variant) {
     if (!variant.unnamed_files) faults.without_unnamed_files();
-    if (!variant.hard_links) faults.fail_every(DiskStep::keep_old, EPERM);
+    if (!variant.hard_links) faults.fail_every(DiskStep::KeepOld, EPERM);
 }
 
 // Runs Format in a child process that is killed with SIGKILL at its step
@@ -196,7 +196,7 @@ TEST(InterruptedCommit, AKeptCopyIsCommittedWithThePair) {
         write_file(folder / kSubtitleDat, kOldTimes);
         write_file(folder / "subtitle.txt~", "older\r\n");
         InjectedFaults faults;
-        if (fails) faults.fail(DiskStep::replace, 4, EIO);  // the journal's, the pair's, then the copy's
+        if (fails) faults.fail(DiskStep::Replace, 4, EIO);  // the journal's, the pair's, then the copy's
         const std::string failure = failure_of([&] {
             Channels channels(folder.path());
             channels.open_write(2, kSubtitleTxt);

@@ -105,31 +105,31 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FormatFault,
     ::testing::Values(
-        Fault{"DiskFullOnTheTimes", DiskStep::write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
-        Fault{"DiskFullOnTheTexts", DiskStep::write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
-        Fault{"FileTooLarge", DiskStep::write, 2, EFBIG, true, "subtitle.txt", "file too large."},
-        Fault{"FlushToDiskFails", DiskStep::flush_file, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"CloseFails", DiskStep::close, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"NamingTheFinishedFileFails", DiskStep::name, 2, kQuotaExceeded, true, "subtitle.txt",
+        Fault{"DiskFullOnTheTimes", DiskStep::Write, 1, ENOSPC, true, "subtitle.dat", "the disk is full."},
+        Fault{"DiskFullOnTheTexts", DiskStep::Write, 2, ENOSPC, true, "subtitle.txt", "the disk is full."},
+        Fault{"FileTooLarge", DiskStep::Write, 2, EFBIG, true, "subtitle.txt", "file too large."},
+        Fault{"FlushToDiskFails", DiskStep::FlushFile, 2, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"CloseFails", DiskStep::Close, 1, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"NamingTheFinishedFileFails", DiskStep::Name, 2, kQuotaExceeded, true, "subtitle.txt",
               "disk quota exceeded."},
-        Fault{"CreatingTheTemporaryFails", DiskStep::create_unnamed, 2, EACCES, true, "subtitle.dat",
+        Fault{"CreatingTheTemporaryFails", DiskStep::CreateUnnamed, 2, EACCES, true, "subtitle.dat",
               "permission denied."},
-        Fault{"JournalCannotBePutInPlace", DiskStep::replace, 1, EIO, true, ".cuewright-journal",
+        Fault{"JournalCannotBePutInPlace", DiskStep::Replace, 1, EIO, true, ".cuewright-journal",
               "input/output error."},
-        Fault{"FirstRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"FirstRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.dat", "permission denied."},
-        Fault{"SecondRenameFails", DiskStep::replace, 3, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameRefused", DiskStep::replace, 3, EACCES, true, "subtitle.txt",
+        Fault{"FirstRenameFails", DiskStep::Replace, 2, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"FirstRenameRefused", DiskStep::Replace, 2, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"SecondRenameFails", DiskStep::Replace, 3, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameRefused", DiskStep::Replace, 3, EACCES, true, "subtitle.txt",
               "permission denied."},
-        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 3, ENOSPC, true, "subtitle.txt",
+        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::Replace, 3, ENOSPC, true, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryDiskFull", DiskStep::write, 2, ENOSPC, false, "subtitle.txt",
+        Fault{"NamedTemporaryDiskFull", DiskStep::Write, 2, ENOSPC, false, "subtitle.txt",
               "the disk is full."},
-        Fault{"NamedTemporaryCreationFails", DiskStep::create_named, 1, EROFS, false, "subtitle.txt",
+        Fault{"NamedTemporaryCreationFails", DiskStep::CreateNamed, 1, EROFS, false, "subtitle.txt",
               "the disk is read-only."},
-        Fault{"NamedTemporarySecondCreationFails", DiskStep::create_named, 2, EACCES, false, "subtitle.dat",
+        Fault{"NamedTemporarySecondCreationFails", DiskStep::CreateNamed, 2, EACCES, false, "subtitle.dat",
               "permission denied."},
-        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 3, EIO, false, "subtitle.txt",
+        Fault{"NamedTemporarySecondRenameFails", DiskStep::Replace, 3, EIO, false, "subtitle.txt",
               "input/output error."}),
     testing::CaseName());
 
@@ -144,14 +144,14 @@ void write_earlier_pair(const TempFolder& folder) {
 // ENOSYS or EPERM: the file keeps the mode it was given. Any other refusal is
 // a failure that leaves the old files.
 TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
-    if (!taken_here(DiskStep::set_mode)) GTEST_SKIP() << "no modes to set here";
+    if (!taken_here(DiskStep::SetMode)) GTEST_SKIP() << "no modes to set here";
     for (const auto& [error, completes] : {std::pair{EIO, false}, {ENOSYS, true}, {EPERM, true}}) {
         SCOPED_TRACE(error);
         TempFolder folder;
         write_earlier_pair(folder);
         WorkState state;
         InjectedFaults faults;
-        faults.fail(DiskStep::set_mode, 2, error);
+        faults.fail(DiskStep::SetMode, 2, error);
         if (completes)
             EXPECT_NO_THROW(format_command(state, folder.path()));
         else
@@ -167,7 +167,7 @@ TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
 // gives up after a bounded number of names, each removed: the folder never
 // grows.
 TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
-    if (!taken_here(DiskStep::lock)) GTEST_SKIP() << "no writer's lock here";
+    if (!taken_here(DiskStep::Lock)) GTEST_SKIP() << "no writer's lock here";
     for (const bool unnamed : {true, false}) {
         for (const auto& [error, completes] : {std::pair{ENOLCK, true}, {EWOULDBLOCK, false}}) {
             SCOPED_TRACE(std::string(unnamed ? "unnamed " : "named ") + std::to_string(error));
@@ -179,12 +179,12 @@ TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
             {
                 InjectedFaults faults;
                 if (!unnamed) faults.without_unnamed_files();
-                faults.fail_every(DiskStep::lock, error);
+                faults.fail_every(DiskStep::Lock, error);
                 if (completes)
                     EXPECT_NO_THROW(format_command(state, folder.path()));
                 else
                     EXPECT_THROW(format_command(state, folder.path()), Failure);
-                locks = std::size_t(std::count(faults.log().begin(), faults.log().end(), DiskStep::lock));
+                locks = std::size_t(std::count(faults.log().begin(), faults.log().end(), DiskStep::Lock));
             }
             EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
             EXPECT_EQ(list_folder(folder.path()), completes ? "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n"
@@ -202,8 +202,8 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     WorkState state;
     {
         InjectedFaults faults;
-        faults.fail(DiskStep::keep_old, 1, EPERM);
-        faults.fail(DiskStep::replace, 3, EIO);  // the journal's, subtitle.dat's, then subtitle.txt's
+        faults.fail(DiskStep::KeepOld, 1, EPERM);
+        faults.fail(DiskStep::Replace, 3, EIO);  // the journal's, subtitle.dat's, then subtitle.txt's
         try {
             format_command(state, folder.path());
             FAIL() << "expected a failure";
@@ -244,16 +244,16 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
     const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
-    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 3);
-    EXPECT_EQ(count(DiskStep::flush_file), 3);
-    EXPECT_EQ(count(DiskStep::keep_old), 1);
-    EXPECT_EQ(count(DiskStep::replace), 3);
-    EXPECT_LT(last(DiskStep::flush_file), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::close), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::name), first(DiskStep::replace));
-    EXPECT_LT(last(DiskStep::keep_old), first(DiskStep::replace));
-    if (taken_here(DiskStep::flush_folder)) {
-        EXPECT_GT(last(DiskStep::flush_folder), last(DiskStep::replace));
+    EXPECT_EQ(count(DiskStep::CreateUnnamed) + count(DiskStep::CreateNamed), 3);
+    EXPECT_EQ(count(DiskStep::FlushFile), 3);
+    EXPECT_EQ(count(DiskStep::KeepOld), 1);
+    EXPECT_EQ(count(DiskStep::Replace), 3);
+    EXPECT_LT(last(DiskStep::FlushFile), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::Close), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::Name), first(DiskStep::Replace));
+    EXPECT_LT(last(DiskStep::KeepOld), first(DiskStep::Replace));
+    if (taken_here(DiskStep::FlushFolder)) {
+        EXPECT_GT(last(DiskStep::FlushFolder), last(DiskStep::Replace));
     }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
@@ -361,12 +361,11 @@ TEST_P(BuildAndSynchroFault, LeaveTheirOutputAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BuildAndSynchroFault,
-                         ::testing::Values(SingleFault{"DiskFull", DiskStep::write, 1, ENOSPC, true},
-                                           SingleFault{"FlushToDiskFails", DiskStep::flush_file, 1, EIO,
-                                                       true},
-                                           SingleFault{"RenameFails", DiskStep::replace, 1, EIO, true},
-                                           SingleFault{"NamedDiskFull", DiskStep::write, 1, ENOSPC, false},
-                                           SingleFault{"NamedRenameFails", DiskStep::replace, 1, EIO, false}),
+                         ::testing::Values(SingleFault{"DiskFull", DiskStep::Write, 1, ENOSPC, true},
+                                           SingleFault{"FlushToDiskFails", DiskStep::FlushFile, 1, EIO, true},
+                                           SingleFault{"RenameFails", DiskStep::Replace, 1, EIO, true},
+                                           SingleFault{"NamedDiskFull", DiskStep::Write, 1, ENOSPC, false},
+                                           SingleFault{"NamedRenameFails", DiskStep::Replace, 1, EIO, false}),
                          testing::CaseName());
 
 }  // namespace

@@ -93,16 +93,16 @@ TEST(FileError, AFolderThatCannotBeWorkedInNamesItself) {
         "Cannot work in C:/films/CON: CON is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to "
         "COM9, LPT1 to LPT9, with or without an extension), so no folder can be reached by it. Give the "
         "folder another name.");
-    EXPECT_EQ(device.parts()[1].kind, MessagePart::Kind::path);
+    EXPECT_EQ(device.parts()[1].kind, MessagePart::Kind::Path);
 }
 
 TEST(FileError, KeepsTheFolderAsAPartOfItsOwn) {
     const Failure failure = input_error("subtitle.txt", "/no/such/place", ENOENT, "");
     ASSERT_EQ(failure.parts().size(), 3u);
-    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::plain);
-    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::path);
+    EXPECT_EQ(failure.parts()[0].kind, MessagePart::Kind::Plain);
+    EXPECT_EQ(failure.parts()[1].kind, MessagePart::Kind::Path);
     EXPECT_EQ(failure.parts()[1].bytes, "/no/such/place");
-    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::plain);
+    EXPECT_EQ(failure.parts()[2].kind, MessagePart::Kind::Plain);
 }
 
 TEST(FileError, AWorkingFolderThatCannotBeFound) {

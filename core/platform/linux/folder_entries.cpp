@@ -13,7 +13,7 @@
 namespace cuewright {
 
 int rename_entry(const std::filesystem::path& folder, const std::string& from, const std::string& to) {
-    if (const int error = injected_fault(DiskStep::replace)) return error;
+    if (const int error = injected_fault(DiskStep::Replace)) return error;
     const std::string old_path = (folder / from).string(), new_path = (folder / to).string();
     return std::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno;
 }
@@ -30,7 +30,7 @@ std::string entry_identity(const std::filesystem::path& folder, const std::strin
 
 void flush_folder(const std::filesystem::path& folder) {
     const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir && !injected_fault(DiskStep::flush_folder, dir.get())) ::fsync(dir.get());
+    if (dir && !injected_fault(DiskStep::FlushFolder, dir.get())) ::fsync(dir.get());
 }
 
 }  // namespace cuewright

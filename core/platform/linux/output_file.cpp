@@ -94,7 +94,7 @@ bool modes_unsupported(int error) {
 int hold_written(int fd, Descriptor& hold) {
     hold.reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (!hold) return -1;
-    if (take(DiskStep::lock, fd, [&] { return ::flock(hold.get(), LOCK_SH | LOCK_NB); }) == 0) return 0;
+    if (take(DiskStep::Lock, fd, [&] { return ::flock(hold.get(), LOCK_SH | LOCK_NB); }) == 0) return 0;
     return errno == EWOULDBLOCK || errno == EINTR ? -1 : 0;
 }
 
@@ -118,7 +118,7 @@ bool still_named(int dir, const std::string& name, int fd) {
 
 // Puts `from` over `to` in the folder `dir`.
 int rename_over(int dir, const std::string& from, const std::string& to) {
-    return take(DiskStep::replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
+    return take(DiskStep::Replace, -1, [&] { return ::renameat(dir, from.c_str(), dir, to.c_str()); });
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
     const int dir = n.dir.get();
     if (can_name_unnamed_files()) {
-        n.fd.reset(take(DiskStep::create_unnamed, -1,
+        n.fd.reset(take(DiskStep::CreateUnnamed, -1,
                         [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777); }));
         if (!n.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
     }
@@ -198,7 +198,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
             if (attempt == kAttempts) fail(EEXIST);
             n.temporary = temporary_name(leaf_);
             n.slot = register_temporary(dir, n.temporary);
-            n.fd.reset(take(DiskStep::create_named, -1, [&] {
+            n.fd.reset(take(DiskStep::CreateNamed, -1, [&] {
                 return ::openat(dir, n.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 mode & 0777);
             }));
@@ -232,7 +232,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         ::fchown(fd, old.st_uid, old.st_gid) != 0 && !modes_unsupported(errno))
         fail(errno);
     // The umask may have narrowed the mode the file was created with.
-    if (take(DiskStep::set_mode, fd, [&] { return ::fchmod(fd, mode); }) != 0 && !modes_unsupported(errno))
+    if (take(DiskStep::SetMode, fd, [&] { return ::fchmod(fd, mode); }) != 0 && !modes_unsupported(errno))
         fail(errno);
 }
 
@@ -248,7 +248,7 @@ void OutputFile::write(std::string_view bytes) {
     const int fd = native_->fd.get();
     while (!bytes.empty()) {
         const ssize_t written =
-            take(DiskStep::write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
+            take(DiskStep::Write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
@@ -258,9 +258,9 @@ void OutputFile::write(std::string_view bytes) {
 void OutputFile::finish() {
     Native& n = *native_;
     const int fd = n.fd.get();
-    if (take(DiskStep::flush_file, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
+    if (take(DiskStep::FlushFile, fd, [&] { return ::fsync(fd); }) != 0) fail(errno);
     // A close that fails has closed the file all the same.
-    const int fault = injected_fault(DiskStep::close, fd);
+    const int fault = injected_fault(DiskStep::Close, fd);
     if (::close(n.fd.release()) != 0 || fault) fail(fault ? fault : errno);
     // An unnamed file gets its temporary name now, to be renamed over the
     // target; it is locked already.
@@ -269,7 +269,7 @@ void OutputFile::finish() {
         n.temporary = temporary_name(leaf_);
         n.slot = register_temporary(n.dir.get(), n.temporary);
         const std::string unnamed = fd_path(n.hold.get());
-        if (take(DiskStep::name, n.hold.get(), [&] {
+        if (take(DiskStep::Name, n.hold.get(), [&] {
                 return ::linkat(AT_FDCWD, unnamed.c_str(), n.dir.get(), n.temporary.c_str(),
                                 AT_SYMLINK_FOLLOW);
             }) == 0)
@@ -300,7 +300,7 @@ void OutputFile::drop_old() {
 
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
-    take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });
+    take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); });
 }
 
 OutputFile::Old OutputFile::keep_old_aside() {
@@ -313,7 +313,7 @@ OutputFile::Old OutputFile::keep_old_aside() {
         n.kept = temporary_name(leaf_);
         n.kept_slot = register_temporary(n.dir.get(), n.kept);
         const int dir = n.dir.get();
-        const bool linked = take(DiskStep::keep_old, -1,
+        const bool linked = take(DiskStep::KeepOld, -1,
                                  [&] { return ::linkat(dir, leaf_.c_str(), dir, n.kept.c_str(), 0); }) == 0;
         const int failed = errno;
         if (linked) {

@@ -10,7 +10,7 @@
 namespace cuewright {
 
 int rename_entry(const std::filesystem::path& folder, const std::string& from, const std::string& to) {
-    if (const int error = injected_fault(DiskStep::replace)) return error;
+    if (const int error = injected_fault(DiskStep::Replace)) return error;
     const auto old_path = folder / path_from_utf8(from), new_path = folder / path_from_utf8(to);
     return ::MoveFileExW(old_path.c_str(), new_path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)

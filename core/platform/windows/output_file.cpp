@@ -28,7 +28,7 @@ int step_error(int injected) {
 // Puts `from` over `to`, waiting while another program holds `to`; 0 or
 // the error number.
 int replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (const int error = injected_fault(DiskStep::replace)) return error;
+    if (const int error = injected_fault(DiskStep::Replace)) return error;
     return retry_while_held(to, [&] { return ::MoveFileExW(from.c_str(), to.c_str(), kReplace) != 0; });
 }
 
@@ -126,7 +126,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     while (!n.file) {
         n.temporary = folder_ / path_from_utf8(temporary_name(leaf_));
         n.slot = register_temporary(n.temporary);
-        const int injected = injected_fault(DiskStep::create_named);
+        const int injected = injected_fault(DiskStep::CreateNamed);
         if (!injected)
             n.file.reset(::CreateFileW(n.temporary.c_str(), GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -153,7 +153,7 @@ void OutputFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD size = DWORD(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        const int injected = injected_fault(DiskStep::write, reinterpret_cast<std::intptr_t>(file));
+        const int injected = injected_fault(DiskStep::Write, reinterpret_cast<std::intptr_t>(file));
         if (injected || !::WriteFile(file, bytes.data(), size, &written, nullptr)) fail(step_error(injected));
         if (written == 0) fail(ENOSPC);
         bytes.remove_prefix(written);
@@ -165,7 +165,7 @@ void OutputFile::write(std::string_view bytes) {
 // not reported.
 void OutputFile::finish() {
     const HANDLE file = native_->file.get();
-    const int injected = injected_fault(DiskStep::flush_file, reinterpret_cast<std::intptr_t>(file));
+    const int injected = injected_fault(DiskStep::FlushFile, reinterpret_cast<std::intptr_t>(file));
     if (injected || !::FlushFileBuffers(file)) fail(step_error(injected));
 }
 
@@ -206,7 +206,7 @@ OutputFile::Old OutputFile::keep_old_aside() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         n.kept = folder_ / path_from_utf8(temporary_name(leaf_));
         n.kept_slot = register_temporary(n.kept);
-        const int injected = injected_fault(DiskStep::keep_old);
+        const int injected = injected_fault(DiskStep::KeepOld);
         const int error = injected ? injected : retry_while_held(n.target, [&] {
             return ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr) != 0;
         });
