@@ -52,10 +52,8 @@ QString Browser::start_timecode(int number) const {
 std::optional<double> Browser::browsed_start() const {
     const int v = controls_.browser_scroll->value();
     if (!has_entry(v)) return std::nullopt;
-    const std::string_view entry = state_.Time_Table.entry(static_cast<std::size_t>(v));
-    const auto fields = fields_at_arrow(entry);
-    const auto read = fields ? read_timecode(fields->start) : std::nullopt;
-    const float start = read ? *read : Conv_Single(Split_Times(entry).start);
+    // The start as Synchro reads it, so the player goes where the map starts from.
+    const float start = read_time_line(state_.Time_Table.entry(static_cast<std::size_t>(v))).start;
     if (!std::isfinite(start)) return std::nullopt;
     return start;
 }
