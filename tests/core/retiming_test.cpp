@@ -50,6 +50,8 @@ TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
         // Typed without leading zeros or milliseconds, or pasted with blanks.
         {{"0:00:10", "0:00:12", "1:00:00", "1:00:05"}, "0.9991651", "-1.99008335000008"},
         {{" 00:00:10,000", "00:00:12,000\t", "\t1:00:00.0 ", "01:00:05"}, "0.9991651", "-1.99008335000008"},
+        // 59 is the largest minutes and seconds field.
+        {{"0:00:59", "00:00:59,500", "1:59:59", "1:59:59,5"}, "1", "-0.5"},
         // Both sync points exchanged in real time and in the file.
         {{"01:00:00,000", "01:00:00,000", "00:00:00,000", "00:00:00,000"}, "1", "0"},
     };
