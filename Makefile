@@ -117,7 +117,7 @@ fuzz: $(DEPS_CHECKED) deps-dev
 # and the generated Qt code they include. GCC's own warning options in those
 # commands are unknown to clang-tidy, which must not make them errors.
 lint: build deps-dev
-	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/(core|commands|ui|app|launcher|tests|bench)/.*\.cpp$$'
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/(core|commands|encoding|speech|ui|app|launcher|tests|bench)/.*\.cpp$$'
 
 format-check: deps-dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/film_reading.h"
 #include "commands/command.h"
 #include "commands/command_line.h"
+#include "commands/film_points.h"
 #include "core/files/console.h"
 #include "core/files/folder_path.h"
 #include "core/files/signals.h"
@@ -81,7 +83,10 @@ int run(const Invocation& call) {
         throw out_of_memory(command, run_call.folder);
     }
     if (!outcome.notice.empty()) write_message(stderr, outcome.notice.text() + "\n");
-    if (call.verbose) write_message(stdout, outcome.summary + "\n");
+    // A command's result goes to standard output alone, so that $(...) gets
+    // only it; its line for -v then goes to standard error.
+    write_message(stdout, outcome.output);
+    if (call.verbose) write_message(outcome.output.empty() ? stdout : stderr, outcome.summary + "\n");
     return 0;
 }
 
@@ -122,6 +127,7 @@ int parse_and_run(int argc, char** argv) {
 int main(int argc, char** argv) {
     keep_standard_streams_taken();
     remove_temporaries_on_signals();
+    set_film_speech_reading(read_speech_for_command_line);
     int status = kFailed;
     try {
         status = parse_and_run(argc, argv);

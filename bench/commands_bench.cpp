@@ -7,11 +7,13 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/files/file_names.h"
+#include "tests/subtitle_files.h"
 
 namespace {
 
@@ -27,17 +29,12 @@ public:
         path_ = std::filesystem::temp_directory_path() /
                 ("cuewright-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directory(path_);
-        std::ofstream srt(path_ / kSubtitleSrt, std::ios::binary);
-        for (int i = 1; i <= kSubtitles; ++i) {
-            const int ms = i * 2500;
-            char time[64];
-            std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", ms / 3600000,
-                          ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 2000) / 3600000,
-                          (ms + 2000) / 60000 % 60, (ms + 2000) / 1000 % 60, (ms + 2000) % 1000);
-            srt << i << "\r\n"
-                << time << "\r\nThe subtitle number " << i << " says something,\r\n"
-                << "and then a little more.\r\n\r\n";
-        }
+        std::vector<testing::Cue> cues;
+        for (int i = 1; i <= kSubtitles; ++i)
+            cues.push_back(
+                {testing::time_line(std::int64_t{i} * 2500, std::int64_t{i} * 2500 + 2000),
+                 "The subtitle number " + std::to_string(i) + " says something,\r\nand then a little more."});
+        std::ofstream(path_ / kSubtitleSrt, std::ios::binary) << testing::subtitle_file(cues);
     }
     ~Folder() { std::filesystem::remove_all(path_); }
     const std::filesystem::path& path() const { return path_; }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/subtitle_files.h"
+
 namespace cuewright::bench {
 
 namespace {
@@ -56,11 +58,7 @@ std::string text_line(Draw& draw, std::size_t length) {
 }
 
 void append_timecode(std::string& out, std::uint64_t ms, char separator = ',') {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u%c%03u", static_cast<unsigned>(ms / 3600000),
-                  static_cast<unsigned>(ms / 60000 % 60), static_cast<unsigned>(ms / 1000 % 60), separator,
-                  static_cast<unsigned>(ms % 1000));
-    out += text;
+    out += testing::timecode(static_cast<std::int64_t>(ms), separator);
 }
 
 // A time line of some odd kind, for the varied files.
@@ -107,10 +105,8 @@ void append_odd_time_line(std::string& out, Draw& draw, std::uint64_t start, std
             out += " --> 1:2:3 \t";
             break;
         default:  // fields beyond their usual range
-            std::snprintf(text, sizeof text, "00:75:99,9999 --> %02u:%02u:%02u,%03u",
-                          static_cast<unsigned>(end / 3600000), static_cast<unsigned>(end / 60000 % 60),
-                          static_cast<unsigned>(end / 1000 % 60), static_cast<unsigned>(end % 1000));
-            out += text;
+            out += "00:75:99,9999 --> ";
+            append_timecode(out, end);
             break;
     }
 }

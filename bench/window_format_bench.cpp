@@ -28,6 +28,7 @@ public:
         failed = true;
     }
     void command_warned(QWidget*, const QString&, const QString&) override {}
+    void command_done(QWidget*, const QString&, const QString&) override {}
     QString choose_file(QWidget*, const QString&, const QString&) override { return {}; }
 };
 

@@ -30,8 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CUEWRIGHT_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-  # The player the window takes real times from, a separate program.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS mpv)
+  # The player the window takes real times from, and the decoder that
+  # reads a film's sound for its speech: separate programs.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mpv, ffmpeg")
 endif()
 
 include(CPack)

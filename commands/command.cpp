@@ -3,9 +3,15 @@
 #include <stdexcept>
 
 #include "commands/build.h"
+#include "commands/film_points.h"
 #include "commands/format.h"
+#include "commands/frame_rate_points.h"
+#include "commands/points.h"
 #include "commands/synchro.h"
 #include "core/files/file_names.h"
+#include "core/matching/map_description.h"
+#include "core/text/paths.h"
+#include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
 
 namespace cuewright {
@@ -14,24 +20,105 @@ namespace {
 
 CommandOutcome run_format(WorkState& state, const CommandCall& call) {
     FormatResult result = format_command(state, call.folder);
-    return {std::move(result.warning), "format: " + std::to_string(result.subtitles) + " subtitles -> " +
-                                           kSubtitleTxt + ", " + kSubtitleDat};
+    return {std::move(result.warning),
+            "format: " + std::to_string(result.subtitles) + " subtitles -> " + kSubtitleTxt + ", " +
+                kSubtitleDat,
+            {}};
 }
 
 // Build reads only its files: it needs no work state.
 CommandOutcome run_build(WorkState&, const CommandCall& call) {
     BuildResult result = build_command(call.folder);
     return {std::move(result.warning),
-            "build: " + std::to_string(result.entries) + " entries -> " + kSousTitresSrt};
+            "build: " + std::to_string(result.entries) + " entries -> " + kSousTitresSrt,
+            {}};
+}
+
+// The value of the option `name`, or empty.
+std::string option_value(const CommandCall& call, std::string_view name) {
+    for (const auto& [option, value] : call.options)
+        if (option == name) return value;
+    return {};
+}
+
+// The sync points found in the film of --film. As any file the user names,
+// the film is taken from the folder the command runs in, not -C DIR.
+FilmPoints film_points(const CommandCall& call) {
+    const std::string film = option_value(call, "--film");
+    if (film.empty()) throw Failure("points needs the film: give it with --film FILM.");
+    return *film_points_command(call.folder, std::filesystem::absolute(path_from_utf8(film)),
+                                film_speech_reading());
+}
+
+// The cut the points found, if any, as the notice of a completed run.
+Message film_notice(std::string warning) {
+    return warning.empty() ? Message() : Message(std::move(warning));
+}
+
+// The sync points found from the subtitle file of --reference, in time with
+// the film; taken from the folder the command runs in, not -C DIR.
+PointsResult reference_points(const CommandCall& call) {
+    return points_command(call.folder,
+                          std::filesystem::absolute(path_from_utf8(option_value(call, "--reference"))));
+}
+
+// The four times on standard output for synchro; the summary for -v.
+CommandOutcome run_points(WorkState&, const CommandCall& call) {
+    const bool reference = !option_value(call, "--reference").empty();
+    if (reference && !option_value(call, "--film").empty())
+        throw Failure("points takes --reference FILE or --film FILM, not both.");
+    SyncTexts texts;
+    std::string warning;
+    std::string summary;
+    if (reference) {
+        PointsResult points = reference_points(call);
+        texts = points.texts;
+        warning = std::move(points.warning);
+        summary = std::move(points.summary);
+    } else {
+        FilmPoints points = film_points(call);
+        texts = points.texts;
+        warning = std::move(points.warning);
+        summary = std::move(points.summary);
+    }
+    return {film_notice(std::move(warning)), "points: " + summary,
+            texts.real_start + " " + texts.file_start + " " + texts.real_end + " " + texts.file_end + "\n"};
 }
 
 CommandOutcome run_synchro(WorkState& state, const CommandCall& call) {
     SyncTexts texts = start_sync_texts();
+    std::string found;  // the summary and the warning of --film's points
+    Message notice_of_film;
+    if (!option_value(call, "--film").empty()) {
+        if (!call.operands.empty())
+            throw Failure("synchro --film takes no sync texts: it finds them in the film.");
+        FilmPoints points = film_points(call);
+        texts = points.texts;
+        found = "points: " + points.summary + "\n";
+        notice_of_film = film_notice(std::move(points.warning));
+    }
+    const std::string reference = option_value(call, "--reference");
+    const std::string fps = option_value(call, "--fps");
+    if (!call.operands.empty() && !(reference.empty() && fps.empty()))
+        throw Failure("synchro takes either the four sync texts, --reference FILE or --fps OLD:NEW.");
+    if (!reference.empty() + !fps.empty() + !found.empty() > 1)
+        throw Failure("synchro takes one of --reference FILE, --fps OLD:NEW and --film FILM.");
     if (call.operands.size() == 4)
         texts = {call.operands[0], call.operands[1], call.operands[2], call.operands[3]};
+    if (!fps.empty()) texts = frame_rate_points(fps);
+    if (!reference.empty()) {
+        PointsResult points = reference_points(call);
+        texts = points.texts;
+        found = "points: " + points.summary + "\n";
+        notice_of_film = film_notice(std::move(points.warning));
+    }
     SynchroResult result = synchro_command(state, call.folder, texts);
-    return {std::move(result.warning),
-            "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text};
+    const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
+    Message notice = result.warning.empty() ? std::move(notice_of_film) : std::move(result.warning);
+    return {std::move(notice),
+            found + "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text +
+                "\nmap: " + map_description(map.scale, map.offset),
+            {}};
 }
 
 std::vector<Command> program_commands() {
@@ -70,7 +157,15 @@ std::vector<Command> program_commands() {
          .operands = "[REAL_START FILE_START REAL_END FILE_END]",
          .operand_counts = {0, 4},
          .operand_rule = "synchro takes no sync texts or all four",
-         .options = {},
+         .options = {{"--film", "FILM",
+                      "find the sync points in the speech of FILM first, as points\n"
+                      "does, and re-time through them"},
+                     {"--reference", "FILE",
+                      "the two sync points found from FILE, a subtitle file in time\n"
+                      "with the film, as points does"},
+                     {"--fps", "OLD:NEW",
+                      "the two sync points of a change of frame rate, each of\n"
+                      "23.976, 24, 25, 29.97 and 30 (for instance 23.976:25)"}},
          .help = std::string("re-time sous-titres.srt into ") + kTitresDureeSrt +
                  " by the straight line\n"
                  "through two sync points, each the real time at which a subtitle\n"
@@ -86,6 +181,32 @@ std::vector<Command> program_commands() {
                     "and the real time of each).",
          .too_large_to = "re-time",
          .run = run_synchro},
+        {.name = "points",
+         .title = "Points",
+         .inputs = {kSousTitresSrt},
+         .outputs = {},
+         .operands = {},
+         .operand_counts = {0},
+         .operand_rule = {},
+         .options = {{"--film", "FILM",
+                      "the film: its sound decoded by ffmpeg, its speech found\n"
+                      "10 ms by 10 ms (progress on standard error when that is a\n"
+                      "terminal); taken from the folder the command runs in"},
+                     {"--reference", "FILE",
+                      "a subtitle file in time with the film, in any language,\n"
+                      "matched by the timing of its subtitles; taken from the\n"
+                      "folder the command runs in"}},
+         .help = "find two sync points in the film's speech: the subtitles of\n"
+                 "sous-titres.srt aligned with it at the common frame-rate ratios,\n"
+                 "up to ten minutes either way. Prints REAL_START FILE_START\n"
+                 "REAL_END FILE_END on one line, as synchro takes them; with -v\n"
+                 "how many subtitles met a start of speech, how well and against\n"
+                 "chance, on standard error. A match no better than chance is\n"
+                 "refused (exit status 1, nothing printed); a cut or an ad break\n"
+                 "is named on standard error. Writes nothing.",
+         .tooltip = "finds two sync points of %1 in the film's speech.",
+         .too_large_to = "match",
+         .run = run_points},
     };
 }
 

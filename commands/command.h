@@ -34,6 +34,9 @@ struct CommandCall {
 struct CommandOutcome {
     Message notice;
     std::string summary;
+    // What the command prints on standard output whatever -v says (the
+    // four times of points); empty for most.
+    std::string output;
 };
 
 // One command as the command line and the window know it. A new command is

@@ -48,27 +48,24 @@ Failure no_subtitle(const FormatResult& result, const std::filesystem::path& fol
     return Failure(std::move(message));
 }
 
-}  // namespace
-
-FormatResult format_command(WorkState& state, const std::filesystem::path& folder) {
+// Writes the two files and, when `tables` is given, fills them with the same
+// subtitles.
+FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     Channels channels(folder);
     channels.open_read(kInput, kSubtitleSrt);
     channels.open_write(kTexts, kSubtitleTxt);
     channels.open_write(kTimes, kSubtitleDat);
 
-    // The run fills tables of its own, which replace the work state's only
-    // when the command completes: a failed run leaves the tables matching
-    // the files.
-    TimeTable times;
-    TextTable texts;
     FormatResult result;
     LineInput& input = channels.input(kInput);
     SubtitleReader subtitles(input);
     while (const auto subtitle = subtitles.next()) {
         channels.write_line(kTimes, subtitle->time_line);
         channels.write_line(kTexts, subtitle->text);
-        times.add(subtitle->time_line);
-        texts.add(subtitle->text);
+        if (tables) {
+            tables->Time_Table.add(subtitle->time_line);
+            tables->Text_Table.add(subtitle->text);
+        }
         ++result.subtitles;
     }
     result.left_out = subtitles.left_out();
@@ -77,9 +74,24 @@ FormatResult format_command(WorkState& state, const std::filesystem::path& folde
     result.warning = notice(result, folder);
     channels.close_together(kTimes, kTexts);
     channels.close(kInput);
-    state.Time_Table = std::move(times);
-    state.Text_Table = std::move(texts);
     return result;
+}
+
+}  // namespace
+
+FormatResult format_command(WorkState& state, const std::filesystem::path& folder) {
+    // The run fills tables of its own, which replace the work state's only
+    // when the command completes: a failed run leaves the tables matching
+    // the files.
+    WorkState tables;
+    FormatResult result = split(folder, &tables);
+    state.Time_Table = std::move(tables.Time_Table);
+    state.Text_Table = std::move(tables.Text_Table);
+    return result;
+}
+
+FormatResult format_command(const std::filesystem::path& folder) {
+    return split(folder, nullptr);
 }
 
 }  // namespace cuewright

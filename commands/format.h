@@ -24,4 +24,8 @@ struct FormatResult {
 // were.
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder);
 
+// The same for the command line, which shows no table: it writes the two
+// files and keeps nothing, so its memory does not grow with the file.
+FormatResult format_command(const std::filesystem::path& folder);
+
 }  // namespace cuewright

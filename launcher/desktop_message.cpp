@@ -16,7 +16,7 @@ void show_desktop_message(DesktopMessageKind kind, const std::string& message) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(CUEWRIGHT_APP_ID)));
     // File names are bytes; Qt reads them as the system does.
     const QString text = QString::fromLocal8Bit(message.c_str());
-    if (kind == DesktopMessageKind::failure) {
+    if (kind == DesktopMessageKind::Failure) {
         QMessageBox::warning(nullptr, QStringLiteral("Cuewright cannot open this"), text);
     } else {
         QMessageBox::information(nullptr, QStringLiteral("Cuewright"), text);

@@ -8,7 +8,7 @@ namespace cuewright {
 // nobody reads standard error: a warning when nothing could be opened, an
 // information box for a notice. Returns when the box is closed. Uses the
 // program's QApplication when there is one.
-enum class DesktopMessageKind { failure, notice };
+enum class DesktopMessageKind { Failure, Notice };
 void show_desktop_message(DesktopMessageKind kind, const std::string& message);
 
 }  // namespace cuewright

@@ -16,17 +16,17 @@ bool enter_working_folder(const std::optional<std::filesystem::path>& target) {
     try {
         prepared = prepare_working_folder(target);
     } catch (const std::exception& failure) {
-        report(DesktopMessageKind::failure, failure.what());
+        report(DesktopMessageKind::Failure, failure.what());
         return false;
     }
     const auto& folder = prepared.folder;
     if (::chdir(folder.c_str()) != 0) {
-        report(DesktopMessageKind::failure,
+        report(DesktopMessageKind::Failure,
                file_error("Cannot enter", folder.filename().string(), folder.parent_path(), errno, "")
                    .what());
         return false;
     }
-    if (!prepared.notice.empty()) report(DesktopMessageKind::notice, prepared.notice);
+    if (!prepared.notice.empty()) report(DesktopMessageKind::Notice, prepared.notice);
     return true;
 }
 

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     char* window_argv[] = {name, nullptr};
     // A bare name is looked up on PATH; a path is started as it is.
     ::execvp(window.c_str(), window_argv);
-    report(DesktopMessageKind::failure,
+    report(DesktopMessageKind::Failure,
            "Cannot start the Cuewright window " + window.string() + ": " + std::strerror(errno) +
                ". Install Cuewright again, so that cuewright is beside cuewright-open.");
     return kFailed;

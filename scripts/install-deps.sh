@@ -11,18 +11,21 @@ case "${1:-}" in
   "")
     # Build and tests; the benchmarks, built with everything else; the window
     # and its offscreen tests (the caption-fit check measures text in DejaVu
-    # Sans); mpv, the player the window takes real times from, and ffmpeg,
-    # which makes the player tests' film; the locale definitions the number
+    # Sans); mpv, the player the window takes real times from; ffmpeg, which
+    # decodes a film's sound, and the WebRTC audio processing library, whose
+    # voice activity detector finds its speech; espeak-ng and sox, with which
+    # the speech tests make their films; the locale definitions the number
     # tests build a German locale from; rsvg-convert renders the icon and help2man makes cuewright-cli's
     # manual page; dpkg-dev gives the hardening flags, the package's
-    # dependencies and its changelog check.
+    # dependencies and its changelog check; uchardet tells the window which
+    # 8-bit encoding a file's text is in.
     packages=(
       cmake g++ make pkg-config
       libgtest-dev libbenchmark-dev
       qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-      mpv ffmpeg
+      mpv ffmpeg libwebrtc-audio-processing-dev espeak-ng sox
       locales
-      librsvg2-bin help2man dpkg-dev
+      librsvg2-bin help2man dpkg-dev libuchardet-dev
     )
     ;;
   dev)

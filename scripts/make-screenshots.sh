@@ -24,6 +24,11 @@ work=${TMPDIR:-/tmp}/cuewright-screenshots
 rm -rf "$work"
 mkdir -p "$work/Films"
 window_pid= manager_pid=
+# The player the window starts reads its settings here: a picture of its own
+# size beside the window, no sound.
+export MPV_HOME=$work/mpv
+mkdir -p "$MPV_HOME"
+printf 'vo=x11\nao=null\ngeometry=300x169+330+10\nosd-level=0\n' >"$MPV_HOME/mpv.conf"
 cleanup() {
   if [ -n "$window_pid" ]; then kill "$window_pid" 2>/dev/null || true; fi
   if [ -n "$manager_pid" ]; then kill "$manager_pid" 2>/dev/null || true; fi
@@ -131,6 +136,34 @@ shoot 04-sync-points.png
 click "${synchro_go[@]}"
 wait_for "$work/Films/Episode 3/titres-durée.srt"
 shoot 05-synchro.png
+
+# 5a. Sync points from a subtitle in time with the film: an English one beside
+#     the folder, timed for the film at 25 frames a second and 1.25 s later.
+awk -v ORS='\r\n' '
+  function seconds(t) { split(t, f, /[:,]/); return f[1] * 3600 + f[2] * 60 + f[3] + f[4] / 1000 }
+  function timecode(s,  ms) {
+    ms = int(s * 1000 + 0.5)
+    return sprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000)
+  }
+  { sub(/\r$/, "") }
+  / --> / { print timecode(seconds($1) * 24000 / 1001 / 25 + 1.25) " --> " timecode(seconds($3) * 24000 / 1001 / 25 + 1.25); next }
+  { print }' "$work/Films/Episode 3/subtitle.srt" >"$work/Films/Episode 3.en.srt"
+xdotool key ctrl+r
+settle
+xdotool type --delay 20 "Episode 3.en.srt"
+xdotool key Return
+settle
+shoot reference-points.png
+xdotool key Return
+settle
+
+# 5b. The Frame rate menu of a time box.
+xdotool mousemove --window "$window" "${start_real[@]}" click 3
+settle
+xdotool key Up Right
+settle
+shoot frame-rate-menu.png
+xdotool key Escape Escape
 stop_window
 
 # 6. Format in a folder without subtitle.srt: the message says what to do.
@@ -150,4 +183,28 @@ click "${build_go[@]}"
 wait_for "$work/Films/Episode 4/sous-titres.srt"
 shoot 07-build-warning.png
 xdotool key Return
+stop_window
+
+# 8. The film open in the player (Ctrl+O, the file typed into the dialog),
+#    the window's browsing seeking it, and its position taken into Start Real.
+ffmpeg -v error -y -f lavfi -i testsrc=s=320x180:r=25:d=30 -f lavfi -i sine=f=300:d=30 -c:v mpeg4 -c:a aac \
+  "$work/Films/Episode 3/film.mkv" </dev/null
+start_window "$work/Films/Episode 3"
+click "${format_go[@]}"
+wait_for "$work/Films/Episode 3/subtitle.dat"
+xdotool key ctrl+o
+settle
+xdotool type "Episode 3/film.mkv"
+xdotool key Return
+# Windows come and go while the dialog closes, which a search can trip on.
+until xdotool search --onlyvisible --class mpv >/dev/null 2>&1; do sleep 0.2; done
+settle
+xdotool windowactivate --sync "$window"
+click "${scroll_down[@]}"
+click "${scroll_down[@]}"
+click "${start_button[@]}"
+xdotool key ctrl+1
+xdotool key Tab
+settle
+shoot 08-player.png
 stop_window

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/matching/time_interval.h"
+#include "core/time/timecode.h"
 
 namespace cuewright::testing {
 
@@ -79,6 +81,26 @@ inline SubtitlePair disturbed_pair(const std::vector<TimeInterval>& lines, const
         t = {to_millisecond(t.start), to_millisecond(t.end)};
     }
     return pair;
+}
+
+// A SubRip file of the intervals, CR LF ended, subtitle i reading
+// "`text` i".
+inline std::string subtitle_file_of(const std::vector<TimeInterval>& intervals, const std::string& text) {
+    std::string file;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        file += number;
+        file += "\r\n";
+        file += Conv_hhmmss(static_cast<float>(intervals[i].start));
+        file += " --> ";
+        file += Conv_hhmmss(static_cast<float>(intervals[i].end));
+        file += "\r\n";
+        file += text;
+        file += " ";
+        file += number;
+        file += "\r\n\r\n";
+    }
+    return file;
 }
 
 }  // namespace cuewright::testing

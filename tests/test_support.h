@@ -19,6 +19,7 @@
 #include "core/files/temporary_files.h"
 #include "core/messages/failure.h"
 #include "core/text/paths.h"
+#include "subtitle_files.h"
 
 namespace cuewright::testing {
 
@@ -81,17 +82,13 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
 // A subtitle file of `count` subtitles whose texts carry `tag` and whose
 // times are shifted by `hours`, so outputs of two such files never match.
 inline std::string subtitles(int count, char tag, int hours) {
-    std::string srt;
-    char time[80];
+    std::vector<Cue> cues;
     for (int i = 1; i <= count; ++i) {
-        const int ms = i * 2500;
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d", hours + ms / 3600000,
-                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000, hours + ms / 3600000, ms / 60000 % 60,
-                      (ms / 1000 + 1) % 60, ms % 1000);
-        srt += std::to_string(i) + "\r\n" + time + "\r\nSubtitle " + tag + std::to_string(i) +
-               " says something,\r\nand a little more.\r\n\r\n";
+        const std::int64_t ms = std::int64_t{hours} * 3'600'000 + std::int64_t{i} * 2500;
+        cues.push_back({time_line(ms, ms + 1000), "Subtitle " + std::string(1, tag) + std::to_string(i) +
+                                                      " says something,\r\nand a little more."});
     }
-    return srt;
+    return subtitle_file(cues);
 }
 
 // Names each case of a table after its `name` field, so CTest names and

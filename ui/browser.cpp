@@ -39,19 +39,21 @@ bool Browser::has_entry(int number) const {
 
 void Browser::show_entry(int number) const {
     show_browser_line(*controls_.browsed_text, *controls_.browser_scroll, number,
-                      file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number)))),
+                      file_text(trim_blanks(state_.Text_Table.entry(static_cast<std::size_t>(number))),
+                                text_encoding_),
                       start_timecode(number));
 }
 
 QString Browser::start_timecode(int number) const {
-    return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))));
+    return file_text(start_time_text(state_.Time_Table.entry(static_cast<std::size_t>(number))),
+                     text_encoding_);
 }
 
 std::optional<double> Browser::browsed_start() const {
     const int v = controls_.browser_scroll->value();
     if (!has_entry(v)) return std::nullopt;
     const std::string_view entry = state_.Time_Table.entry(static_cast<std::size_t>(v));
-    const auto fields = split_time_fields(entry);
+    const auto fields = fields_at_arrow(entry);
     const auto read = fields ? read_timecode(fields->start) : std::nullopt;
     const float start = read ? *read : Conv_Single(Split_Times(entry).start);
     if (!std::isfinite(start)) return std::nullopt;
@@ -99,6 +101,12 @@ void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButto
     show_number(index, v);
     file_box.setText(start);
     real_box.setText(start);
+}
+
+void Browser::show_sync_points(int first, int last) {
+    show_number(*controls_.start_index, first);
+    show_number(*controls_.end_index, last);
+    if (has_entry(first)) controls_.browser_scroll->setValue(first);
 }
 
 void Browser::clear_choices() {

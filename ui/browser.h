@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <optional>
+#include <string>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,11 @@ public:
     // Start index; otherwise a beep and a tooltip at the button on why.
     void take_end();
 
+    // Subtitles `first` and `last` become the two sync points, found rather
+    // than chosen: their numbers beside the two rows, and the browser on the
+    // first when it is there to browse. The boxes are the caller's.
+    void show_sync_points(int first, int last);
+
     // After every Format run: the range becomes 1 to n, the label shows
     // subtitle 1, and the last and then the first subtitle are taken as
     // second and first sync point through the guards of the two choices,
@@ -45,6 +52,10 @@ public:
     // none without a browsed subtitle or when its start is no finite time.
     std::optional<double> browsed_start() const;
 
+    // The encoding the texts are shown in, told after each Format run.
+    void set_text_encoding(std::string encoding) { text_encoding_ = std::move(encoding); }
+    const std::string& text_encoding() const { return text_encoding_; }
+
 private:
     int count() const;
     bool has_entry(int number) const;
@@ -56,6 +67,7 @@ private:
     const WorkState& state_;
     const WindowControls& controls_;
     Feedback& feedback_;
+    std::string text_encoding_;
 };
 
 }  // namespace cuewright

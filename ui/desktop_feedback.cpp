@@ -36,12 +36,16 @@ void DesktopFeedback::explain(QWidget* control, const QString& why) {
 }
 
 void DesktopFeedback::command_failed(QWidget* window, const QString& command, const QString& message) {
-    show_message(window, QMessageBox::Warning, QStringLiteral("%1 failed").arg(command), message);
+    show_message(window, QMessageBox::Critical, QStringLiteral("%1 failed").arg(command), message);
 }
 
 void DesktopFeedback::command_warned(QWidget* window, const QString& command, const QString& message) {
-    show_message(window, QMessageBox::Information, QStringLiteral("%1 done, with a warning").arg(command),
+    show_message(window, QMessageBox::Warning, QStringLiteral("%1 done, with a warning").arg(command),
                  message);
+}
+
+void DesktopFeedback::command_done(QWidget* window, const QString& command, const QString& message) {
+    show_message(window, QMessageBox::Information, QStringLiteral("%1 done").arg(command), message);
 }
 
 QString DesktopFeedback::choose_file(QWidget* window, const QString& title, const QString& folder) {

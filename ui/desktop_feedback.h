@@ -12,6 +12,7 @@ public:
     void explain(QWidget* control, const QString& why) override;
     void command_failed(QWidget* window, const QString& command, const QString& message) override;
     void command_warned(QWidget* window, const QString& command, const QString& message) override;
+    void command_done(QWidget* window, const QString& command, const QString& message) override;
     QString choose_file(QWidget* window, const QString& title, const QString& folder) override;
 };
 

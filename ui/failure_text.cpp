@@ -4,20 +4,20 @@
 
 namespace cuewright {
 
-QString message_text(const Message& message) {
+QString message_text(const Message& message, const std::string& encoding) {
     QString text;
     for (const MessagePart& part : message.parts()) {
         switch (part.kind) {
             case MessagePart::Kind::plain: text += QString::fromStdString(part.bytes); break;
             case MessagePart::Kind::path: text += path_text(part.bytes); break;
-            case MessagePart::Kind::file_bytes: text += file_text(part.bytes); break;
+            case MessagePart::Kind::file_bytes: text += file_text(part.bytes, encoding); break;
         }
     }
     return text;
 }
 
-QString failure_text(const Failure& failure) {
-    return message_text(failure.message());
+QString failure_text(const Failure& failure, const std::string& encoding) {
+    return message_text(failure.message(), encoding);
 }
 
 QString unexpected_error_text(const QString& command, const std::exception& error) {

@@ -26,6 +26,9 @@ public:
     // `command` ran to its end but has something to say (Build's line counts).
     virtual void command_warned(QWidget* window, const QString& command, const QString& message) = 0;
 
+    // `command` ran to its end and tells what it found (a summary).
+    virtual void command_done(QWidget* window, const QString& command, const QString& message) = 0;
+
     // Asks for a file to open, in a dialog titled `title` that starts in
     // `folder`; empty when the user cancels.
     virtual QString choose_file(QWidget* window, const QString& title, const QString& folder) = 0;

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "encoding/decode_text.h"
+
 namespace cuewright {
 
 namespace {
@@ -37,6 +39,12 @@ QString file_text(std::string_view bytes) {
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return utf8.hasError() ? from_windows_1252(bytes) : text;
+}
+
+QString file_text(std::string_view bytes, const std::string& encoding) {
+    if (encoding.empty() || encoding == "UTF-8") return file_text(bytes);
+    const auto utf8 = decode_to_utf8(bytes, encoding);
+    return utf8 ? QString::fromStdString(*utf8) : file_text(bytes);
 }
 
 QString path_text(std::string_view bytes) {

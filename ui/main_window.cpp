@@ -1,14 +1,17 @@
 #include "ui/main_window.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "commands/points.h"
 #include "core/files/file_error.h"
 #include "core/matching/map_description.h"
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
 #include "core/time/sync_texts.h"
+#include "encoding/table_encoding.h"
 #include "ui/access_keys.h"
 #include "ui/accessibility.h"
 #include "ui/button_texts.h"
@@ -25,11 +28,16 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       controls_(create_controls(*this)),
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
+      speech_points_(
+          *this, controls_, feedback, [this] { return folder_(); }, [this] { return player_.film(); }),
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
     setWindowTitle(kProgramTitle);
 
+    sync_menu_.add({QStringLiteral("Sync points from a subtitle in time with the film\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+R")),
+                    [this](QLineEdit&) { sync_points_from_reference(); }});
     connect(controls_.format_go, &QPushButton::clicked, this, [this] { format_clicked(); });
     connect(controls_.build_go, &QPushButton::clicked, this, [this] { build_clicked(); });
     connect(controls_.synchro_go, &QPushButton::clicked, this, [this] { synchro_clicked(); });
@@ -38,6 +46,14 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     connect(controls_.end_button, &QPushButton::clicked, this, [this] { browser_.take_end(); });
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { browser_.show_browsed(); });
 
+    // The film's entries of the sync boxes' menu; their shortcuts act anywhere.
+    sync_menu_.add({QStringLiteral("Open the film in the player\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+O")), [this](QLineEdit&) { player_.choose_film(); }});
+    sync_menu_.add({QStringLiteral("Real time from the player"), QKeySequence(),
+                    [this](QLineEdit& box) { player_.take_real_time(box); }, true});
+    sync_menu_.add({QStringLiteral("Sync points from the film's speech\u2026"),
+                    QKeySequence(QStringLiteral("Ctrl+L")),
+                    [this](QLineEdit&) { speech_points_.propose(); }});
     press_buttons_with_return(*this);
     make_accessible(controls_);
     add_access_keys(*this, controls_);
@@ -92,7 +108,7 @@ std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, co
     } catch (const Failure& failure) {
         // Nothing was done for what the boxes hold now.
         show_caption(*go, command, kGoCaption);
-        feedback_.command_failed(this, title, failure_text(failure));
+        feedback_.command_failed(this, title, failure_text(failure, browser_.text_encoding()));
         focus_named_box(failure.what());
         return std::nullopt;
     } catch (const std::exception& error) {
@@ -119,12 +135,14 @@ void MainWindow::focus_named_box(std::string_view message) {
 
 void MainWindow::tell(const Command& command, const Message& notice) {
     if (!notice.empty())
-        feedback_.command_warned(this, QString::fromStdString(command.title), message_text(notice));
+        feedback_.command_warned(this, QString::fromStdString(command.title),
+                                 message_text(notice, browser_.text_encoding()));
 }
 
 void MainWindow::format_clicked() {
     const Command& format = command_named("format");
     if (const auto done = run_command(controls_.format_go, format)) {
+        browser_.set_text_encoding(detect_text_encoding(state_.Text_Table));
         browser_.set_up();
         tell(format, done->notice);
     }
@@ -147,6 +165,40 @@ void MainWindow::synchro_clicked() {
     last_map_ = QString::fromStdString(map_description(map.scale, map.offset));
     show_folder(done->folder);
     tell(synchro, done->notice);
+}
+
+void MainWindow::sync_points_from_reference() {
+    const QString name = QStringLiteral("Sync points");
+    std::filesystem::path folder;
+    QString parent;
+    try {
+        folder = folder_();
+        parent = path_text(folder.parent_path().string());
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    }
+    const QString chosen =
+        feedback_.choose_file(this, QStringLiteral("A subtitle file in time with the film"), parent);
+    if (chosen.isEmpty()) return;
+    PointsResult result;
+    try {
+        result = points_command(folder, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+    } catch (const Failure& failure) {
+        feedback_.command_failed(this, name, failure_text(failure));
+        return;
+    } catch (const std::exception& error) {
+        feedback_.command_failed(this, name, unexpected_error_text(name, error));
+        return;
+    }
+    fill_sync_boxes(result.texts);
+    browser_.show_sync_points(static_cast<int>(result.first_subtitle),
+                              static_cast<int>(result.last_subtitle));
+    if (result.warning.empty()) {
+        feedback_.command_done(this, name, file_text(result.summary));
+    } else {
+        feedback_.command_warned(this, name, file_text(result.summary + "\n\n" + result.warning));
+    }
 }
 
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {

@@ -13,6 +13,7 @@
 #include "ui/browser.h"
 #include "ui/feedback.h"
 #include "ui/player_actions.h"
+#include "ui/speech_points.h"
 #include "ui/sync_box_menu.h"
 #include "ui/window_controls.h"
 
@@ -48,6 +49,9 @@ private:
     void build_clicked();
     void synchro_clicked();
     void reset();
+    // Asks for a subtitle file in time with the film and fills the boxes
+    // with the two sync points found from it; Synchro is left to the user.
+    void sync_points_from_reference();
     void show_go_captions();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);
@@ -73,6 +77,7 @@ private:
     WindowControls controls_;
     Browser browser_;
     PlayerActions player_;
+    SpeechPoints speech_points_;
     SyncBoxMenu sync_menu_;
     QString last_map_;  // what the last Synchro's map does, in words
 };

@@ -70,9 +70,9 @@ Player::~Player() {
     }
 }
 
-bool Player::starting() const {
-    return process_ && process_->state() != QProcess::NotRunning &&
-           socket_.state() != QLocalSocket::ConnectedState;
+bool Player::starting() {
+    QString why;
+    return process_ && !connect_socket(why) && !gone_;
 }
 
 QString Player::unreachable(const QString& reason) const {
@@ -150,6 +150,10 @@ Player::Reply Player::seek(double seconds) {
     Reply paused = request({QStringLiteral("set_property"), QStringLiteral("pause"), true});
     if (!paused.data) return paused;
     return request({QStringLiteral("seek"), seconds, QStringLiteral("absolute+exact")});
+}
+
+Player::Reply Player::film() {
+    return request({QStringLiteral("get_property"), QStringLiteral("path")});
 }
 
 Player::Reply Player::load(const QString& film) {

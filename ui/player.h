@@ -42,14 +42,18 @@ public:
     // ended, or a request found the socket gone.
     bool gone() const { return gone_; }
 
-    // Whether the player we started has not yet opened its socket.
-    bool starting() const;
+    // Whether the player we started has not yet opened its socket: a
+    // connection is tried, which fails at once while there is none.
+    bool starting();
 
     // The playback position in seconds.
     Reply position();
 
     // Pauses the player at `seconds`, exactly rather than at a key frame.
     Reply seek(double seconds);
+
+    // The film the player plays, as it names it.
+    Reply film();
 
     // Replaces what the player plays by `film`, paused.
     Reply load(const QString& film);

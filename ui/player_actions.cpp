@@ -1,6 +1,7 @@
 #include "ui/player_actions.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -56,7 +57,6 @@ PlayerActions::PlayerActions(QWidget& window, const Browser& browser, const Wind
         connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), &window_), &QShortcut::activated, this,
                 action);
     };
-    shortcut("Ctrl+O", [this] { choose_film(); });
     shortcut("Ctrl+1", [this] { take_real_time(*controls_.start_real); });
     shortcut("Ctrl+2", [this] { take_real_time(*controls_.end_real); });
     connect(controls_.browser_scroll, &QScrollBar::valueChanged, this, [this] { follow_browser(); });
@@ -109,6 +109,17 @@ void PlayerActions::take_real_time(QLineEdit& box) {
         return;
     }
     box.setText(player_timecode(position.data->toDouble()));
+}
+
+QString PlayerActions::film() {
+    if (!player_ || player_->starting()) return {};
+    const Player::Reply path = player_->film();
+    if (!path.data) {
+        if (player_->gone()) player_.reset();
+        return {};
+    }
+    const QString film = path.data->toString();
+    return QFileInfo(film).isAbsolute() && QFileInfo::exists(film) ? film : QString();
 }
 
 void PlayerActions::follow_browser() {

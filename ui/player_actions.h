@@ -16,8 +16,8 @@ class QWidget;
 
 namespace cuewright {
 
-// The window's side of the player: Ctrl+O (or a film dropped on the window)
-// opens the film in mpv, Ctrl+1 and Ctrl+2 write its position into Start Real
+// The window's side of the player: a film chosen (Ctrl+O, in the sync boxes'
+// menu) or dropped on the window opens in mpv, Ctrl+1 and Ctrl+2 write its position into Start Real
 // and End Real, and browsing, Start and End seek it to the browsed subtitle's
 // start time. Without a player a message says what is missing; nothing else
 // changes.
@@ -40,6 +40,10 @@ public:
 
     // Writes the player's position, hh:mm:ss,mmm, into `box`.
     void take_real_time(QLineEdit& box);
+
+    // The film the player plays, when it is one on this computer; empty
+    // otherwise, and without a message.
+    QString film();
 
     // Seeks the player, paused, to the browsed subtitle's start time.
     void follow_browser();

@@ -62,8 +62,10 @@ std::unique_ptr<QMenu> SyncBoxMenu::menu_for(QLineEdit& box) const {
     const bool real_box = &box == controls_.start_real || &box == controls_.end_real;
     for (const SyncBoxEntry& entry : entries_) {
         if (entry.real_boxes_only && !real_box) continue;
-        QAction* action = menu->addAction(entry.text);
-        action->setShortcut(entry.shortcut);
+        // After a tab, as the edit actions show theirs; the shortcut itself is
+        // the window's, so it acts without the menu.
+        const QString keys = entry.shortcut.toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(keys.isEmpty() ? entry.text : entry.text + '\t' + keys);
         connect(action, &QAction::triggered, this, [run = entry.run, &box] { run(box); });
     }
     QMenu* rates = menu->addMenu(QStringLiteral("Frame rate"));

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                                       : std::max(1u, std::thread::hardware_concurrency());
     Tally writer;
     verify_writer(threads, writer);
-    std::printf("write_hhmmss: %llu floats, %llu by the quick way, %llu mismatches\n",
+    std::printf("Conv_hhmmss: %llu floats, %llu by the quick way, %llu mismatches\n",
                 static_cast<unsigned long long>(writer.checked.load()),
                 static_cast<unsigned long long>(writer.quick.load()),
                 static_cast<unsigned long long>(writer.mismatches.load()));

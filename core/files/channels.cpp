@@ -2,11 +2,14 @@
 
 #include <cassert>
 #include <utility>
+#include <vector>
 
+#include "core/files/commit_journal.h"
 #include "core/files/file_names.h"
 #include "core/files/input_file.h"
 #include "core/files/line_input.h"
 #include "core/files/line_output.h"
+#include "core/files/temporary_files.h"
 
 namespace cuewright {
 
@@ -27,7 +30,10 @@ struct Channels::Slot {
     std::unique_ptr<LineOutput> output;
 };
 
-Channels::Channels(std::filesystem::path folder) : folder_(std::move(folder)), lock_(folder_) {}
+Channels::Channels(std::filesystem::path folder)
+    : folder_(std::move(folder)), lock_(folder_), unfinished_(finish_interrupted_commit(folder_)) {
+    remove_stale_temporaries(folder_);
+}
 
 Channels::~Channels() = default;
 
@@ -40,6 +46,7 @@ Channels::Slot& Channels::slot(int channel) {
 
 void Channels::open_read(int channel, std::string_view name) {
     close(channel);
+    if (unfinished_ && (name == kSubtitleTxt || name == kSubtitleDat)) throw *unfinished_;
     // The reading function owns the file: it is closed with the input.
     auto file = std::make_shared<InputFile>(folder_, name, missing_input_advice(name));
     Slot& open = slot(channel);
@@ -68,13 +75,21 @@ void Channels::write_line(int channel, std::string_view text) {
     slot(channel).output->write_line(text);
 }
 
-void Channels::close_together(int first, int second) {
+void Channels::close_together(int first, int second, const std::optional<KeptCopy>& copy) {
     Slot& one = slot(first);
     Slot& other = slot(second);
     assert(one.output && other.output);
-    auto first_output = std::move(one.output);
-    auto second_output = std::move(other.output);
-    commit_together(*first_output, *second_output);
+    std::vector<std::unique_ptr<LineOutput>> owned;
+    owned.push_back(std::move(one.output));
+    owned.push_back(std::move(other.output));
+    if (copy) {
+        owned.push_back(std::make_unique<LineOutput>(folder_, copy->name));
+        owned.back()->write_bytes(copy->bytes);
+    }
+    std::vector<LineOutput*> outputs;
+    outputs.reserve(owned.size());
+    for (const auto& output : owned) outputs.push_back(output.get());
+    commit_together(outputs, folder_);
 }
 
 void Channels::close(int channel) {

@@ -3,15 +3,24 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/files/folder_lock.h"
 #include "core/files/line_input.h"
+#include "core/messages/failure.h"
 
 namespace cuewright {
 
 class LineOutput;
+
+// A file written whole in the same commit as a pair, after it: Format's copy
+// of the subtitle.txt it replaces, under `name` in the working folder.
+struct KeptCopy {
+    std::string name;
+    std::string bytes;
+};
 
 // The numbered channels 1 to 3 through which a command reads and writes the
 // working files of one folder. A channel is closed, open for reading, or open
@@ -19,8 +28,12 @@ class LineOutput;
 // when the object goes away are dropped, and their outputs never appear.
 //
 // While the object lives it holds the folder's lock, so commands on one
-// folder run one after the other (a second one waits for the first), and on
-// taking it removes the temporary files a killed command left there.
+// folder run one after the other (a second one waits for the first). On
+// taking it, it finishes a commit a killed command left (commit_together),
+// then removes the temporary files a killed command left there. A commit
+// that can no longer be finished makes the pair unreadable: opening
+// subtitle.txt or subtitle.dat fails, saying to run Format again, until
+// Format writes the pair anew.
 class Channels {
 public:
     explicit Channels(std::filesystem::path folder);
@@ -45,9 +58,11 @@ public:
     // channel moves its file into place and may throw Failure.
     void close(int channel);
 
-    // Closes two written channels as one: either both files are replaced or,
-    // when one cannot be, neither is. Throws Failure.
-    void close_together(int first, int second);
+    // Closes two written channels as one commit (commit_together): either
+    // both files are replaced or neither is. With `copy`, a third file is
+    // written and put in place in the same commit, after the pair. Throws
+    // Failure.
+    void close_together(int first, int second, const std::optional<KeptCopy>& copy = std::nullopt);
 
 private:
     struct Slot;
@@ -55,6 +70,7 @@ private:
 
     std::filesystem::path folder_;
     FolderLock lock_;
+    std::optional<Failure> unfinished_;  // why the pair cannot be read, when it cannot
     std::array<std::unique_ptr<Slot>, 3> slots_;
 };
 

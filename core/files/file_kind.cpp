@@ -8,11 +8,11 @@ namespace {
 
 std::string_view described(FileKind kind) {
     switch (kind) {
-        case FileKind::named_pipe: return "a named pipe";
-        case FileKind::socket: return "a socket";
-        case FileKind::device: return "a device";
-        case FileKind::changed_link: return "a link that changed while it was opened";
-        case FileKind::other: break;
+        case FileKind::NamedPipe: return "a named pipe";
+        case FileKind::Socket: return "a socket";
+        case FileKind::Device: return "a device";
+        case FileKind::ChangedLink: return "a link that changed while it was opened";
+        case FileKind::Other: break;
     }
     return "something other than a file";
 }

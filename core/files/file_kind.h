@@ -8,7 +8,7 @@
 namespace cuewright {
 
 // What a name in a working folder can be besides a regular file.
-enum class FileKind { named_pipe, socket, device, changed_link, other };
+enum class FileKind { NamedPipe, Socket, Device, ChangedLink, Other };
 
 // Refuses a working file that is a device, a named pipe or a socket (or a
 // link to one): "Cannot open subtitle.srt in /home/user/films: it is a named

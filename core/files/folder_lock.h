@@ -7,8 +7,7 @@ namespace cuewright {
 
 // An exclusive advisory lock on a working folder, held while a command runs,
 // so that two commands on one folder, from this process or another, run one
-// after the other: the second waits here. Once it holds the lock it removes
-// the temporary files a killed command left in the folder. A folder that
+// after the other: the second waits here. A folder that
 // cannot be opened, or where the file system has no locks, is not locked;
 // the command's own opens then report what is wrong with it. A command never
 // runs unlocked while another holds the lock: on Windows, a lock file that

@@ -92,16 +92,29 @@ std::size_t LineInput::next_terminator() {
 }
 
 std::optional<std::string_view> LineInput::next() {
+    // The LF of a CR LF that ended the last line where the block ended: the
+    // buffer is only refilled now that the view of that line is done with.
+    if (lf_may_follow_) {
+        lf_may_follow_ = false;
+        if ((pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+    }
     if (at_end()) return std::nullopt;
     ++lines_read_;
     const std::size_t terminator = next_terminator();
     if (terminator == end_) {
         read_across_blocks();
-    } else {
-        line_.assign(buffer_.get() + pos_, terminator - pos_);
-        end_line_at(terminator);
+        return line_;
     }
-    return line_;
+    // The usual line lies whole in the block: a view of it there.
+    const std::string_view line(buffer_.get() + pos_, terminator - pos_);
+    pos_ = terminator + 1;
+    if (buffer_[terminator] == '\r') {
+        if (pos_ < end_)
+            pos_ += buffer_[pos_] == '\n';
+        else
+            lf_may_follow_ = true;
+    }
+    return line;
 }
 
 // Moves past the terminator at `terminator`. A CR takes the LF right after

@@ -25,9 +25,9 @@ public:
     explicit LineInput(Source source, std::size_t block_size = kDefaultBlockSize);
 
     // The next line, without its terminator; no value once every byte has
-    // been read. The view stays valid until the next call: the line is put in
-    // storage the reader reuses, so a line that fits in it costs one copy out
-    // of the block read and no allocation.
+    // been read. The view stays valid until the next call: it points into
+    // the block read, or, for a line that crosses blocks, into storage the
+    // reader reuses, where it was assembled once.
     std::optional<std::string_view> next();
 
     // How many lines next() has returned, so messages can name a line.
@@ -57,7 +57,8 @@ private:
     bool started_ = false;
     bool saw_nul_ = false;
     std::size_t lines_read_ = 0;
-    std::string line_;  // the line last read, when it is not in the buffer
+    bool lf_may_follow_ = false;  // the last line ended at a CR that ended the block
+    std::string line_;            // the line last read, when it is not in the buffer
 };
 
 // A source that hands out `bytes`, at most `most` of them per call, so a

@@ -1,12 +1,19 @@
 #include "core/files/line_output.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "core/files/commit_journal.h"
+#include "core/files/folder_entries.h"
 #include "core/files/signals.h"
 #include "core/messages/failure.h"
+#include "core/text/paths.h"
 
 namespace cuewright {
 
@@ -14,6 +21,49 @@ namespace {
 
 // Large blocks: fewer system calls, and the disk sees long writes.
 constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
+
+// The folders of a commit's outputs, each flushed once. Once the renames
+// are done the command has done its work, so a folder that cannot be
+// flushed is no failure.
+void flush_folders(const std::vector<OutputFile*>& files, const std::filesystem::path& working_folder) {
+    flush_folder(working_folder);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& folder = files[i]->folder();
+        const bool flushed = folder == working_folder ||
+                             std::any_of(files.begin(), files.begin() + std::ptrdiff_t(i),
+                                         [&](const OutputFile* other) { return other->folder() == folder; });
+        if (!flushed) files[i]->sync_folder();
+    }
+}
+
+// The rename of files[done] failed, those before it done. They are put
+// back where each was kept aside. Where one was not (no hard links), or
+// cannot be put back, the commit is left to the next command to finish from
+// the journal: the output that stays new and the error are returned.
+std::optional<std::pair<std::size_t, int>> put_back(const std::vector<OutputFile*>& files,
+                                                    const std::vector<OutputFile::Old>& old, std::size_t done,
+                                                    const std::filesystem::path& journal) {
+    const auto leave = [&](std::size_t which, int error) {
+        for (std::size_t i = done; i < files.size(); ++i) files[i]->leave_temporary();
+        return std::pair(which, error);
+    };
+    for (std::size_t i = 0; i < done; ++i)
+        if (old[i] == OutputFile::Old::NotKept) return leave(i, EPERM);
+    for (std::size_t i = done; i-- > 0;)
+        if (const int error = files[i]->undo_replace(old[i])) return leave(i, error);
+    std::error_code ignored;
+    std::filesystem::remove(journal, ignored);
+    return std::nullopt;
+}
+
+Failure not_put_back(const Failure& failure, const OutputFile& file, int error) {
+    Message message = failure.message();
+    message += " " + file.shown_name() + " in ";
+    message += path_part(file.folder());
+    message += " is new and could not be put back as it was (" + std::generic_category().message(error) +
+               "): run the command again.";
+    return Failure(std::move(message));
+}
 
 }  // namespace
 
@@ -60,30 +110,54 @@ void LineOutput::commit() {
     file_.sync_folder();
 }
 
-void commit_together(LineOutput& first, LineOutput& second) {
-    first.finish();
-    second.finish();
-    // Signals are held across the renames only: keeping the old file aside
-    // may meet a slow disk, and a signal then still ends the command.
-    const OutputFile::Old old = first.file_.keep_old_aside();
-    {
-        SignalsHeld held;
-        first.file_.replace_target();
-        try {
-            second.file_.replace_target();
-        } catch (const Failure& failure) {
-            const int error = first.file_.undo_replace(old);
-            if (error == 0) throw;
-            Message message = failure.message();
-            message += " " + first.file_.shown_name() + " in ";
-            message += path_part(first.file_.folder());
-            message += " is new and could not be put back as it was (" +
-                       std::generic_category().message(error) + "): run the command again.";
-            throw Failure(std::move(message));
-        }
+void commit_together(std::span<LineOutput* const> outputs, const std::filesystem::path& working_folder) {
+    std::vector<OutputFile*> files;
+    for (LineOutput* output : outputs) {
+        output->finish();
+        files.push_back(&output->file_);
     }
-    first.file_.sync_folder();
-    second.file_.sync_folder();
+    // Signals are held across the renames only: keeping the old files aside
+    // and writing the journal may meet a slow disk, and a signal then still
+    // ends the command.
+    std::vector<OutputFile::Old> old;
+    for (std::size_t i = 0; i + 1 < files.size(); ++i) old.push_back(files[i]->keep_old_aside());
+    std::vector<JournalMove> moves;
+    for (OutputFile* output : files) {
+        OutputFile& file = *output;
+        const bool here = file.folder() == working_folder;
+        // The temporaries' names are on the disk before the journal names
+        // them; the journal's own flush does that for the working folder.
+        if (!here) file.sync_folder();
+        moves.push_back({here ? std::string() : utf8_of(file.folder()), file.temporary(), file.target(),
+                         entry_identity(file.folder(), file.temporary())});
+    }
+    // Named first: once it is in place, nothing may need memory before the
+    // renames' outcome is settled.
+    const std::filesystem::path journal = working_folder / kCommitJournal;
+    write_journal(working_folder, moves);
+    std::size_t done = 0;
+    try {
+        SignalsHeld held;
+        for (; done < files.size(); ++done) files[done]->replace_target();
+    } catch (const Failure& failure) {
+        if (const auto left = put_back(files, old, done, journal))
+            throw not_put_back(failure, *files[left->first], left->second);
+        throw;
+    } catch (...) {  // out of memory
+        put_back(files, old, done, journal);
+        throw;
+    }
+    // The work is done: what is left to tidy cannot fail the command, and a
+    // journal left (out of memory) names a finished commit, which the next
+    // command removes. The old files kept aside go before the flush, so that
+    // a power cut cannot bring them back.
+    try {
+        for (OutputFile* file : files) file->drop_old();
+        std::error_code ignored;
+        std::filesystem::remove(journal, ignored);
+        flush_folders(files, working_folder);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace cuewright

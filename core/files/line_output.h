@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,17 +22,24 @@ public:
     LineOutput& operator=(const LineOutput&) = delete;
 
     void write_line(std::string_view text);
+    // Writes bytes as they are, for a file copied whole.
+    void write_bytes(std::string_view bytes) { put(bytes); }
 
     // Puts the finished file in place. Throws Failure, leaving the target as
     // it was.
     void commit();
 
-    // Puts two finished files in place as one: both are written out, flushed
-    // and closed before either is renamed, and when the second rename fails
-    // the first target is put back as it was (or removed, if it did not
-    // exist). Only a kill or a power cut between the two renames can leave
-    // one new file beside the other's old one. Throws Failure.
-    friend void commit_together(LineOutput& first, LineOutput& second);
+    // Puts finished files in place as one commit, in their order: all are
+    // written out, flushed and closed before any is renamed, and a journal
+    // naming them is put durably in `working_folder` before the first rename
+    // and removed after the last. When a rename fails the targets already
+    // replaced are put back as they were (or removed, if they did not exist);
+    // where they cannot be (no hard links to keep them aside), the journal and
+    // the temporaries stay and the next command finishes the commit. A kill or
+    // a power cut at any moment leaves, after the next command, all the old
+    // files or all the new ones. Throws Failure.
+    friend void commit_together(std::span<LineOutput* const> outputs,
+                                const std::filesystem::path& working_folder);
 
 private:
     void put(std::string_view bytes);
@@ -42,6 +50,6 @@ private:
     std::size_t buffered_ = 0;
 };
 
-void commit_together(LineOutput& first, LineOutput& second);
+void commit_together(std::span<LineOutput* const> outputs, const std::filesystem::path& working_folder);
 
 }  // namespace cuewright

@@ -43,11 +43,21 @@ public:
     // For a pair of outputs, before this one replaces its target: the old
     // target kept aside under a temporary name (a second hard link to the
     // same file), to be put back when the other output cannot be.
-    enum class Old { none, kept, not_kept };
+    enum class Old { None, Kept, NotKept };
     Old keep_old_aside();
     // Undoes replace_target: puts the kept file back, or removes the new one
     // when there was no old one. 0 or the error number that prevented it.
     int undo_replace(Old old);
+
+    // For a journaled commit: the temporary's name in folder() once it has
+    // one (after finish), and the target's.
+    std::string temporary() const;
+    const std::string& target() const { return leaf_; }
+    // Leaves the finished temporary for the next command to put in place
+    // from the journal: it is no longer removed when the object goes.
+    void leave_temporary();
+    // Removes the old target kept aside, once it is not needed.
+    void drop_old();
 
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& shown_name() const { return shown_name_; }

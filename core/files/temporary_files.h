@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string temporary_name(std::string_view target);
 // only ones a clean-up removes: a file of the user's that merely looks like
 // one, or the temporary of a file an output links to, is left alone.
 bool is_temporary_name(std::string_view name);
+
+// Removes every stale temporary of the working folder: one of those names
+// that nobody holds. Errors are ignored: what cannot be removed now is
+// removed by a later command.
+void remove_stale_temporaries(const std::filesystem::path& folder);
 
 // Removes the temporary files this process has named; safe to call from a
 // signal handler or a console control handler.

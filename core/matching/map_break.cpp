@@ -56,6 +56,19 @@ std::size_t change_point(const std::vector<bool>& in_order) {
     return best;
 }
 
+// Which file intervals have their start and their end paired with one and
+// the same real interval.
+std::vector<bool> both_matched(std::size_t file_count, const std::vector<EventPair>& pairs) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> start_partner(file_count, kNone);
+    for (const EventPair& p : pairs)
+        if (p.start) start_partner[p.file_interval] = p.real_interval;
+    std::vector<bool> flags(file_count, false);
+    for (const EventPair& p : pairs)
+        if (!p.start && start_partner[p.file_interval] == p.real_interval) flags[p.file_interval] = true;
+    return flags;
+}
+
 // The start of the first interval of the later part, now that both parts'
 // maps are known: the place in the file's order where the most intervals
 // before it match the earlier map and the most from it on match the later.
@@ -79,14 +92,10 @@ double cut_start(const std::vector<TimeInterval>& file, const std::vector<std::s
 
 }  // namespace
 
-std::vector<bool> well_matched(std::size_t file_count, const std::vector<EventPair>& pairs) {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> start_partner(file_count, kNone);
-    for (const EventPair& p : pairs)
-        if (p.start) start_partner[p.file_interval] = p.real_interval;
+std::vector<bool> start_matched(std::size_t file_count, const std::vector<EventPair>& pairs) {
     std::vector<bool> flags(file_count, false);
     for (const EventPair& p : pairs)
-        if (!p.start && start_partner[p.file_interval] == p.real_interval) flags[p.file_interval] = true;
+        if (p.start) flags[p.file_interval] = true;
     return flags;
 }
 
@@ -96,7 +105,7 @@ double chance_matches(const SideEvents& file, const SideEvents& real, const Line
     for (const double shift : kChanceShifts) {
         const LinearMap shifted{map.scale, map.offset + shift};
         total += static_cast<double>(
-            count_of(well_matched(count, paired_events(file, real, shifted, kMatchTolerance))));
+            count_of(start_matched(count, paired_events(file, real, shifted, kMatchTolerance))));
     }
     return total / static_cast<double>(std::size(kChanceShifts));
 }
@@ -130,16 +139,23 @@ std::optional<MapBreak> find_map_break(const std::vector<TimeInterval>& file, co
     for (const LinearMap& candidate : candidate_offsets(part, real, map.scale)) {
         const LinearMap other = fitted_map(part, real, candidate, true);
         const std::vector<bool> other_matched =
-            well_matched(n, paired_events(part, real, other, kMatchTolerance));
+            start_matched(n, paired_events(part, real, other, kMatchTolerance));
         const auto hits = static_cast<double>(count_of(other_matched));
         const double step = map_fits_earlier ? other.offset - map.offset : map.offset - other.offset;
         // The other part is searched over every offset, so it must match
         // about as well as the fitted part does, and more than a handful.
         if (hits < kLeastPartMatches || hits < 0.5 * high_rate * static_cast<double>(members.size()) ||
-            hits < 4.0 * chance_matches(part, real, other) + 3.0 || std::abs(step) < kSmallestStep)
+            hits < 3.0 * chance_matches(part, real, other) + 3.0 || std::abs(step) < kSmallestStep)
             continue;
-        const std::vector<bool>& earlier = map_fits_earlier ? matched : other_matched;
-        const std::vector<bool>& later = map_fits_earlier ? other_matched : matched;
+        // Where the two parts meet is told by the intervals whose start and
+        // end both match under one map, which chance gives far more rarely
+        // than a start.
+        const SideEvents whole = side_events(file);
+        const std::vector<bool> under_map = both_matched(n, paired_events(whole, real, map, kMatchTolerance));
+        const std::vector<bool> under_other =
+            both_matched(n, paired_events(whole, real, other, kMatchTolerance));
+        const std::vector<bool>& earlier = map_fits_earlier ? under_map : under_other;
+        const std::vector<bool>& later = map_fits_earlier ? under_other : under_map;
         return MapBreak{cut_start(file, order, earlier, later), step, map_fits_earlier};
     }
     return std::nullopt;

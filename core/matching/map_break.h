@@ -9,13 +9,14 @@
 
 namespace cuewright {
 
-// Which file intervals have their start and end paired with one and the same
-// real interval under a map.
-std::vector<bool> well_matched(std::size_t file_count, const std::vector<EventPair>& pairs);
+// Which file intervals have their start paired with a real start under a
+// map. Starts are what the matching is judged by: the sync points are
+// starts, and two subtitle files of one film agree on when a line begins far
+// more than on how long it stays.
+std::vector<bool> start_matched(std::size_t file_count, const std::vector<EventPair>& pairs);
 
-// How many intervals chance alone matches this well: the count of well
-// matched intervals averaged over maps shifted away from `map` by tens of
-// seconds.
+// How many intervals chance alone matches so: the count of start-matched
+// intervals averaged over maps shifted away from `map` by tens of seconds.
 double chance_matches(const SideEvents& file, const SideEvents& real, const LinearMap& map);
 
 // Whether the matched file intervals `matched` (under the fitted map) fill

@@ -83,15 +83,19 @@ std::vector<EventPair> paired_events(const SideEvents& file, const SideEvents& r
 }
 
 LinearMap fitted_map(const SideEvents& file, const SideEvents& real, LinearMap map, bool fixed_scale) {
-    for (const double tolerance : kTolerances) {
+    const auto refit = [&](double tolerance, bool starts_only) {
         for (int round = 0; round < kRoundsPerTolerance; ++round) {
-            const LinearMap next = least_squares(paired_events(file, real, map, tolerance), map, fixed_scale);
+            std::vector<EventPair> pairs = paired_events(file, real, map, tolerance);
+            if (starts_only) std::erase_if(pairs, [](const EventPair& p) { return !p.start; });
+            const LinearMap next = least_squares(pairs, map, fixed_scale);
             const bool settled =
                 std::abs(next.scale - map.scale) < 1e-12 && std::abs(next.offset - map.offset) < 1e-9;
             map = next;
-            if (settled) break;
+            if (settled) return;
         }
-    }
+    };
+    for (const double tolerance : kTolerances) refit(tolerance, false);
+    refit(kMatchTolerance, true);
     return map;
 }
 

@@ -30,8 +30,9 @@ std::vector<EventPair> paired_events(const SideEvents& file, const SideEvents& r
 
 // The map refitted by least squares on the pairs it makes, again and again
 // with a narrowing tolerance down to kMatchTolerance, so that pairs that
-// were wrong under the rough map drop out. With `fixed_scale` only the
-// offset is fitted.
+// were wrong under the rough map drop out; the last rounds fit the starts
+// alone, where two subtitle files of one film agree best. With `fixed_scale`
+// only the offset is fitted.
 LinearMap fitted_map(const SideEvents& file, const SideEvents& real, LinearMap map, bool fixed_scale);
 
 }  // namespace cuewright

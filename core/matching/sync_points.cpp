@@ -12,14 +12,14 @@ namespace cuewright {
 
 namespace {
 
-// A match must pair a share of the smaller side's intervals, start and end
-// alike, and many times what chance pairs under a shifted map. The search
-// tries thousands of maps, and over a few intervals the best of them pairs a
+// A match must pair the starts of a share of the smaller side's intervals,
+// and several times what chance pairs under a shifted map. The search tries
+// thousands of maps, and over a few intervals the best of them pairs a
 // larger share by chance alone, so a small file needs a larger share.
-constexpr double kLeastShare = 0.12;
-constexpr double kSmallFileShare = 0.6;  // over the square root of the count
+constexpr double kLeastShare = 0.2;
+constexpr double kSmallFileShare = 1.2;  // over the square root of the count
 constexpr double kUnevenRate = 0.6;
-constexpr double kLeastOverChance = 4.0;
+constexpr double kLeastOverChance = 3.0;
 constexpr double kLeastBeyondChance = 3.0;
 
 std::size_t count_of(const std::vector<bool>& flags) {
@@ -52,7 +52,7 @@ void keep_best_fit(const std::vector<LinearMap>& maps, std::size_t file_count, c
         Fit fit;
         fit.map = fitted_map(file_events, real_events, candidate, false);
         fit.pairs = paired_events(file_events, real_events, fit.map, kMatchTolerance);
-        fit.matched = well_matched(file_count, fit.pairs);
+        fit.matched = start_matched(file_count, fit.pairs);
         if (best.matched.empty() || count_of(fit.matched) > count_of(best.matched)) best = std::move(fit);
     }
 }

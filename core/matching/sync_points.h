@@ -21,7 +21,7 @@ struct MapBreak {
 struct SyncPoints {
     LinearMap map;                 // fitted on the paired starts and ends
     std::size_t first = 0;         // the earliest and the latest file interval whose
-    std::size_t last = 0;          // start and end both pair with one real interval
+    std::size_t last = 0;          // start pairs with a real start
     std::size_t file_matched = 0;  // file intervals with a start or an end paired
     std::size_t real_matched = 0;  // the same on the real side
     double largest_error = 0.0;    // over the paired events after the fit, seconds

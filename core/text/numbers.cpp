@@ -161,6 +161,13 @@ std::string digit_pattern(double value, DigitPattern pattern) {
     return text;
 }
 
+std::string fixed_text(double value, int decimals) {
+    assert(std::isfinite(value));
+    std::string digits = fixed_digits(std::fabs(value), decimals);
+    const bool rounds_to_zero = digits.find_first_not_of("0.") == std::string::npos;
+    return std::signbit(value) && !rounds_to_zero ? "-" + digits : digits;
+}
+
 std::string number_text(double value, int significant_digits) {
     assert(std::isfinite(value));
     assert(significant_digits >= 1 && significant_digits <= 17);

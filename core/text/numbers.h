@@ -34,6 +34,11 @@ enum class DigitPattern {
 // exact halfway case rounds to the even neighbour.
 std::string digit_pattern(double value, DigitPattern pattern);
 
+// A finite number with `decimals` places after the point, "-" before a
+// negative one that does not round to zero: fixed_text(-12.5, 3) is
+// "-12.500", fixed_text(-0.0004, 3) is "0.000".
+std::string fixed_text(double value, int decimals);
+
 // The number text of the re-timing map: a finite value rounded to
 // `significant_digits` digits, trailing zeros and a bare point dropped, "0"
 // for zero; the exponent form where the decimal exponent is below -4 or at

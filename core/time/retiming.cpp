@@ -139,9 +139,9 @@ SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string
         !std::isfinite(new_end))
         return {};
     char written[kTimeLineWidth];
-    write_hhmmss(new_start, written);
+    Conv_hhmmss(new_start, written);
     std::string_view(" --> ").copy(written + 12, 5);
-    write_hhmmss(new_end, written + 17);
+    Conv_hhmmss(new_end, written + 17);
     retimed.assign(written, kTimeLineWidth).append(line.substr(times.kept_from));
     return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
 }

@@ -44,7 +44,7 @@ struct SyncOutcome {
 
 // Re-times the time line `line` by the map into `retimed`, whose storage is
 // reused from line to line. A line
-// whose start and end are of the timecode form (split_time_fields) becomes
+// whose start and end are of the timecode form (fields_at_arrow) becomes
 // the two re-timed timecodes joined by " --> ", followed byte for byte by
 // whatever followed its end timecode. Any other line is read at the fixed
 // positions of Split_Times and becomes a 29-character time line, dropping

@@ -1,9 +1,11 @@
 #include "core/time/timecode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/text/characters.h"
 #include "core/text/fixed_width.h"
@@ -121,29 +123,39 @@ void general_hhmmss(float seconds, char* timecode) {
 
 bool quick_hhmmss(float seconds, char* timecode) {
     if (!in_timecode_range(seconds)) return false;
-    // The same arithmetic as the general way; only the fields are written
-    // as whole numbers instead of through the digit patterns, and the floor
-    // of a quotient that is at least 0 is its whole part.
-    const auto whole = [](double x) { return static_cast<double>(static_cast<std::int64_t>(x)); };
-    const double hours = whole(static_cast<double>(seconds) / 3600.0);
-    const float rest = static_cast<float>(seconds - hours * 3600.0);
-    const double minutes = whole(static_cast<double>(rest) / 60.0);
-    const float last = static_cast<float>(rest - minutes * 60.0);
-    // Exact: a float's 24 bits times 1000 fit in a double. Rounded to the
-    // nearest whole number, a halfway case to the even one, as the
-    // thousandths pattern rounds: adding and taking off 2^52 leaves no
-    // fraction bits, in the default rounding.
-    constexpr double kNoFraction = 4503599627370496.0;
-    const double thousandths = (static_cast<double>(last) * 1000.0 + kNoFraction) - kNoFraction;
-    if (hours > 99.0 || minutes > 99.0 || !(thousandths >= 0.0 && thousandths < 100000.0)) return false;
+    // The general way's arithmetic is exact up to the rounding to
+    // thousandths: taking whole hours, then whole minutes, off a float below
+    // 100 hours leaves a float. So the time is taken exactly as a whole number
+    // of 2^-40 s (a float from 2^-16 s up is one; below that it rounds to
+    // 00:00:00,000 anyway) and cut up by integer division.
+    constexpr int kFractionBits = 40;
+    constexpr std::uint64_t kSecond = std::uint64_t{1} << kFractionBits;
+    const auto bits = std::bit_cast<std::uint32_t>(seconds);
+    const int exponent = static_cast<int>(bits >> 23 & 0xFF);  // 0 for -0 and the subnormals
+    constexpr int kSmallest = 127 - 16;                        // the exponent of 2^-16
+    std::uint64_t time = 0;
+    if (exponent >= kSmallest) {
+        const std::uint64_t significand = (bits & 0x7FFFFF) | 0x800000;
+        time = significand << (exponent - 150 + kFractionBits);
+    }
+    const auto hours = static_cast<unsigned>(time / (3600 * kSecond));
+    time -= hours * (3600 * kSecond);
+    const auto minutes = static_cast<unsigned>(time / (60 * kSecond));
+    time -= minutes * (60 * kSecond);
+    // Below 60 s, so below 2^46 times 1000: rounded to the nearest
+    // thousandth, a halfway case to the even one, as the thousandths pattern
+    // rounds.
+    const std::uint64_t scaled = time * 1000;
+    auto t = static_cast<unsigned>(scaled >> kFractionBits);
+    const std::uint64_t left = scaled & (kSecond - 1);
+    if (left > kSecond / 2 || (left == kSecond / 2 && (t & 1) != 0)) ++t;
     const auto two = [](char* at, unsigned value) {
         at[0] = static_cast<char>('0' + value / 10);
         at[1] = static_cast<char>('0' + value % 10);
     };
-    const auto t = static_cast<unsigned>(thousandths);
-    two(timecode, static_cast<unsigned>(hours));
+    two(timecode, hours);
     timecode[2] = ':';
-    two(timecode + 3, static_cast<unsigned>(minutes));
+    two(timecode + 3, minutes);
     timecode[5] = ':';
     two(timecode + 6, t / 1000);
     timecode[8] = ',';
@@ -159,21 +171,21 @@ std::optional<float> read_timecode(std::string_view text) {
     return timecode_paths::general_read(text);
 }
 
-void write_hhmmss(float seconds, char* timecode) {
+void Conv_hhmmss(float seconds, char* timecode) {
     if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
 }
 
 std::string Conv_hhmmss(float seconds) {
-    char timecode[kTimecodeWidth];
-    write_hhmmss(seconds, timecode);
-    return std::string(timecode, kTimecodeWidth);
+    std::string timecode(kTimecodeWidth, ' ');
+    Conv_hhmmss(seconds, timecode.data());
+    return timecode;
 }
 
 TimeParts Split_Times(std::string_view line) {
-    return {std::string(field(line, 0, kTimecodeWidth)), std::string(field(line, 17, kTimecodeWidth))};
+    return {field(line, 0, kTimecodeWidth), field(line, 17, kTimecodeWidth)};
 }
 
-std::optional<TimeLineFields> split_time_fields(std::string_view line) {
+std::optional<TimeLineFields> fields_at_arrow(std::string_view line) {
     const std::size_t arrow = line.find(kArrow);
     if (arrow == std::string_view::npos) return std::nullopt;
     std::string_view after = line.substr(arrow + kArrow.size());
@@ -187,7 +199,7 @@ std::optional<TimeLineFields> split_time_fields(std::string_view line) {
 }
 
 std::string_view start_time_text(std::string_view line) {
-    const auto fields = split_time_fields(line);
+    const auto fields = fields_at_arrow(line);
     if (fields && read_timecode(fields->start)) return fields->start;
     return field(line, 0, kTimecodeWidth);
 }
@@ -209,7 +221,7 @@ LineTimes read_time_line(std::string_view line) {
         start.reset();
         end.reset();
         kept_from = line.size();
-        if (const auto fields = split_time_fields(line)) {
+        if (const auto fields = fields_at_arrow(line)) {
             start = read_timecode(fields->start);
             end = read_timecode(fields->end);
             kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());

@@ -35,16 +35,15 @@ std::optional<float> read_timecode(std::string_view text);
 // Whether Conv_hhmmss writes the time itself: 0 <= t < 100 hours, -0 too.
 bool in_timecode_range(float seconds);
 
-// Writes a time as hh:mm:ss,mmm, always 12 characters. The seconds are
-// rounded after the minutes are taken off, so 59.9996 s is "00:00:60,000".
-// A time below 0 is written "00:00:00,000" and one from 100 hours up
-// "99:59:59,999", so that a re-timed line keeps its width.
+// Writes a time as hh:mm:ss,mmm into `timecode`, always 12 characters. The
+// seconds are rounded after the minutes are taken off, so 59.9996 s is
+// "00:00:60,000". A time below 0 is written "00:00:00,000" and one from 100
+// hours up "99:59:59,999", so that a re-timed line keeps its width.
+void Conv_hhmmss(float seconds, char* timecode);
+// The same as a string, for a sync text.
 std::string Conv_hhmmss(float seconds);
 
-// Conv_hhmmss into `timecode`, 12 characters, without a string.
-void write_hhmmss(float seconds, char* timecode);
-
-// The two ways behind read_timecode and write_hhmmss: the general one, as
+// The two ways behind read_timecode and Conv_hhmmss: the general one, as
 // the conversions are defined, and a quick one for the shapes nearly every
 // file has, which must give the same bits wherever it gives a result (the
 // tests sample that, and `make verify` tries every text and every float of
@@ -63,10 +62,11 @@ bool quick_hhmmss(float seconds, char* timecode);
 inline constexpr std::size_t kTimeLineWidth = 29;
 
 // The two timecodes of a time line, taken from characters 1-12 and 18-29
-// whatever the line holds there; shorter where the line is.
+// whatever the line holds there; shorter where the line is. Views into the
+// line.
 struct TimeParts {
-    std::string start;
-    std::string end;
+    std::string_view start;
+    std::string_view end;
 };
 TimeParts Split_Times(std::string_view line);
 
@@ -80,10 +80,10 @@ struct TimeLineFields {
     std::string_view end;
     std::string_view rest;
 };
-std::optional<TimeLineFields> split_time_fields(std::string_view line);
+std::optional<TimeLineFields> fields_at_arrow(std::string_view line);
 
 // The two times of a time line as the re-timing reads them: by the fields
-// (split_time_fields) when both are of the timecode form, and then
+// (fields_at_arrow) when both are of the timecode form, and then
 // `kept_from` is where what follows the end timecode starts; otherwise at
 // the fixed positions of Split_Times by Conv_Single, and `kept_from` is the
 // line's size. The times may be non-finite; the caller checks.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "core/time/timecode.h"
+#include "matching_pairs.h"
 #include "test_support.h"
 #include "version.h"
 
@@ -113,14 +115,15 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
     write_file(folder / "sous-titres.srt", "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
     const auto plain = cli(folder.path(), "-v synchro");
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "synchro: scale 1, offset 0\n");
+    EXPECT_EQ(plain.out, "synchro: scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
 
     const auto mapped = cli(folder.path(), "-v synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000");
     EXPECT_EQ(mapped.status, 0);
-    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
+    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 "
+                          "to 24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:10,000 --> 00:00:12,498\r\nText\r\n");
@@ -156,7 +159,7 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
     write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> 00:00:14,500\r\nText\r\n");
     const auto run = cli(folder.path(), "-v synchro 0:00:00 0:00:10 1:00:00 1:00:10");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "synchro: scale 1, offset -10\n");
+    EXPECT_EQ(run.out, "synchro: scale 1, offset -10\nmap: scale 1.000000, offset -10.000 s\n");
     EXPECT_EQ(
         run.err,
         "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
@@ -172,7 +175,9 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
 TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
     TempFolder folder;
     const auto help = cli(folder.path(), "--help").out;
-    EXPECT_NE(help.find("synchro [REAL_START FILE_START REAL_END FILE_END]"), std::string::npos);
+    EXPECT_NE(help.find("synchro [--film FILM] [--reference FILE] [--fps OLD:NEW] [REAL_START FILE_START "
+                        "REAL_END FILE_END]"),
+              std::string::npos);
     std::size_t at = 0;
     for (const char* name : {"REAL_START", "(Start Real)", "FILE_START", "(Start File)", "REAL_END",
                              "(End Real)", "FILE_END", "(End File)"}) {
@@ -189,7 +194,8 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
               std::string::npos);
     write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
     const auto run = cli(folder.path(), "-v " + example);
-    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\n");
+    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to "
+                       "24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:09:57,509 --> 00:10:00,007 X1:100 X2:600\r\nText\r\n");
@@ -197,12 +203,55 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
 
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder folder;
-    for (const char* arguments : {"", "frobnicate", "format extra", "build 1", "synchro a b c",
-                                  "synchro a b c d e", "-C", "-C ''", "--bogus format", "format -C"}) {
+    for (const char* arguments : {"",
+                                  "frobnicate",
+                                  "format extra",
+                                  "build 1",
+                                  "synchro a b c",
+                                  "synchro a b c d e",
+                                  "-C",
+                                  "-C ''",
+                                  "--bogus format",
+                                  "format -C",
+                                  "points --film",
+                                  "points --film=",
+                                  "format --film f.mkv",
+                                  "points --film f.mkv extra",
+                                  "points --reference",
+                                  "points --fps 24:25",
+                                  "format --reference a.srt",
+                                  "build --fps 24:25",
+                                  "synchro --fps",
+                                  "points --reference a.srt a b c d"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+    }
+    EXPECT_EQ(testing::list_folder(folder.path()), "");
+}
+
+// A film named relative to where the command runs, not to -C DIR; the
+// subtitles are read first, so a missing sous-titres.srt is told before a
+// missing film.
+TEST(Cli, PointsFromAFilmThatCannotBeRead) {
+    TempFolder here, folder;
+    struct Case {
+        const char* command;
+        bool with_subtitles;
+        std::string said;
+    };
+    for (const Case& c :
+         {Case{"points", true, "Cannot open missing.mkv in " + here.path().string() + ": no such file."},
+          Case{"synchro", true, "Cannot open missing.mkv in " + here.path().string() + ": no such file."},
+          Case{"points", false, "Cannot open sous-titres.srt in " + folder.path().string()}}) {
+        if (c.with_subtitles) write_file(folder / "sous-titres.srt", kSrt);
+        const auto run =
+            cli(here.path(), "-C '" + folder.path().string() + "' " + c.command + " --film missing.mkv");
+        EXPECT_EQ(run.status, 1) << c.command;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        std::filesystem::remove(folder / "sous-titres.srt");
     }
     EXPECT_EQ(testing::list_folder(folder.path()), "");
 }
@@ -296,10 +345,94 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingFileInAFolderThatExists", "-C empty format", 1,
             "cuewright-cli: Cannot open subtitle.srt in {folder}/empty: no such file. Put the subtitles "
             "to work on in that folder under this name."},
+        CommandLine{
+            "WrongFrameRate", "synchro --fps 25:60", 1,
+            "cuewright-cli: --fps takes the old and the new frame rate as OLD:NEW, two different rates of "
+            "23.976, 24, 25, 29.97, 30 (for instance 23.976:25), not \"25:60\"."},
+        CommandLine{"PointsWithoutItsOption", "points", 1,
+                    "cuewright-cli: points needs the film: give it with --film FILM."},
+        CommandLine{"MissingReference", "points --reference missing.srt", 1,
+                    "cuewright-cli: Cannot open missing.srt in {folder}: no such file. Give the path of a "
+                    "subtitle file in time with the film."},
         CommandLine{"SynchroFailure", "synchro 00:00:01,000 00:00:05,000 00:00:09,000 00:00:05,000", 1,
                     "cuewright-cli: The two sync points have the same file time (00:00:05,000); choose two "
                     "different subtitles."}),
     [](const ::testing::TestParamInfo<CommandLine>& row) { return std::string(row.param.name); });
+
+// sous-titres.srt in DIR/ep, and beside ep a reference to it in time with a
+// film at 25 frames a second, and the subtitles of another film.
+struct ReferenceFolder {
+    TempFolder folder;
+    LinearMap map{24000.0 / 1001.0 / 25.0, 1.25};
+    std::vector<TimeInterval> file;
+
+    ReferenceFolder() {
+        const auto pair =
+            testing::disturbed_pair(testing::film_subtitles(300, 3), map, {0.1, 0.1, 0.05, 0.05, 0.2}, 4);
+        file = pair.file;
+        std::filesystem::create_directory(folder / "ep");
+        write_file(folder / "ep" / "sous-titres.srt", testing::subtitle_file_of(pair.file, "Ligne"));
+        write_file(folder / "en.srt", testing::subtitle_file_of(pair.real, "Line"));
+        write_file(folder / "other.srt",
+                   testing::subtitle_file_of(testing::film_subtitles(300, 99), "Other"));
+    }
+    std::string retimed() const {
+        return read_file(folder / "ep" /
+                         "titres-dur\xC3\xA9"
+                         "e.srt");
+    }
+};
+
+// The four times alone on standard output, the summary on standard error, a
+// relative FILE taken from the folder the command runs in; the same re-timing
+// through $(points) as through --reference.
+TEST(Cli, PointsPrintsTheFourTimesForSynchro) {
+    const ReferenceFolder r;
+    const auto points = cli(r.folder.path(), "-C ep -v points --reference en.srt");
+    EXPECT_EQ(points.status, 0);
+    ASSERT_EQ(points.out.size(), 4 * 13u);
+    EXPECT_EQ(points.out.substr(13, 12), Conv_hhmmss(static_cast<float>(r.file.front().start)));
+    EXPECT_EQ(points.out.substr(39, 12), Conv_hhmmss(static_cast<float>(r.file.back().start)));
+    EXPECT_EQ(points.err.rfind("points: Matched ", 0), 0u) << points.err;
+    EXPECT_NE(points.err.find("(23.976 to 25 fps), offset +1.2"), std::string::npos) << points.err;
+
+    const auto piped =
+        cli(r.folder.path(), "-C ep synchro $('" CUEWRIGHT_CLI "' -C ep points --reference en.srt)");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const std::string through_points = r.retimed();
+    const auto direct = cli(r.folder.path(), "-C ep -v synchro --reference en.srt");
+    EXPECT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(r.retimed(), through_points);
+    EXPECT_EQ(direct.out.rfind("points: Matched ", 0), 0u) << direct.out;
+    EXPECT_NE(direct.out.find("\nmap: scale 0.9590"), std::string::npos) << direct.out;
+}
+
+TEST(Cli, PointsRefusesAnotherFilmWithNothingOnStandardOutput) {
+    const ReferenceFolder r;
+    for (const char* command : {"points", "synchro"}) {
+        const auto run = cli(r.folder.path(), std::string("-C ep ") + command + " --reference other.srt");
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_NE(run.err.find(r.folder.path().string() + "/other.srt do not match"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(r.folder / "ep" /
+                                         "titres-dur\xC3\xA9"
+                                         "e.srt"));
+}
+
+// --fps re-times by the exact ratio of the two rates and names it.
+TEST(Cli, SynchroFpsRetimesByTheRatioOfTheRates) {
+    TempFolder folder;
+    write_file(folder / "sous-titres.srt", "1\r\n00:16:41,000 --> 00:16:42,001\r\nText\r\n");
+    const auto run = cli(folder.path(), "-v synchro --fps 23.976:25");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "synchro: scale 0.9590409, offset 2.95500000220272E-05\n"
+                       "map: scale 0.959041 (23.976 to 25 fps), offset 0.000 s\n");
+    EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
+                                 "e.srt"),
+              "1\r\n00:16:00,000 --> 00:16:00,960\r\nText\r\n");
+}
 
 TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
     TempFolder folder;

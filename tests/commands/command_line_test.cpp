@@ -19,6 +19,7 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 // files and one that takes a pair of numbers would have them.
 std::vector<Command> table_with_options() {
     std::vector<Command> table = commands();
+    std::erase_if(table, [](const Command& command) { return command.name == "points"; });
     Command points = command_named("build");
     points.name = "points";
     points.title = "Points";

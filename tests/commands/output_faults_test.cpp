@@ -30,6 +30,7 @@ using testing::list_folder;
 using testing::read_file;
 using testing::taken_here;
 using testing::TempFolder;
+using testing::temporaries_in;
 using testing::write_file;
 
 using testing::kFaultSrt;
@@ -99,7 +100,8 @@ TEST_P(FormatFault, LeavesTheFolderAndTheStateAsTheyWere) {
     }
 }
 
-// Format puts subtitle.dat in place first, then subtitle.txt.
+// Format puts its journal in place first, then subtitle.dat, then
+// subtitle.txt.
 INSTANTIATE_TEST_SUITE_P(
     Faults, FormatFault,
     ::testing::Values(
@@ -112,12 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
               "disk quota exceeded."},
         Fault{"CreatingTheTemporaryFails", DiskStep::create_unnamed, 2, EACCES, true, "subtitle.dat",
               "permission denied."},
-        Fault{"FirstRenameFails", DiskStep::replace, 1, EIO, true, "subtitle.dat", "input/output error."},
-        Fault{"FirstRenameRefused", DiskStep::replace, 1, EACCES, true, "subtitle.dat", "permission denied."},
-        Fault{"SecondRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.txt", "input/output error."},
-        Fault{"SecondRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.txt",
+        Fault{"JournalCannotBePutInPlace", DiskStep::replace, 1, EIO, true, ".cuewright-journal",
+              "input/output error."},
+        Fault{"FirstRenameFails", DiskStep::replace, 2, EIO, true, "subtitle.dat", "input/output error."},
+        Fault{"FirstRenameRefused", DiskStep::replace, 2, EACCES, true, "subtitle.dat", "permission denied."},
+        Fault{"SecondRenameFails", DiskStep::replace, 3, EIO, true, "subtitle.txt", "input/output error."},
+        Fault{"SecondRenameRefused", DiskStep::replace, 3, EACCES, true, "subtitle.txt",
               "permission denied."},
-        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 2, ENOSPC, true, "subtitle.txt",
+        Fault{"SecondRenameFailsOnTheDiskFull", DiskStep::replace, 3, ENOSPC, true, "subtitle.txt",
               "the disk is full."},
         Fault{"NamedTemporaryDiskFull", DiskStep::write, 2, ENOSPC, false, "subtitle.txt",
               "the disk is full."},
@@ -125,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
               "the disk is read-only."},
         Fault{"NamedTemporarySecondCreationFails", DiskStep::create_named, 2, EACCES, false, "subtitle.dat",
               "permission denied."},
-        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 2, EIO, false, "subtitle.txt",
+        Fault{"NamedTemporarySecondRenameFails", DiskStep::replace, 3, EIO, false, "subtitle.txt",
               "input/output error."}),
     testing::CaseName());
 
@@ -190,31 +194,39 @@ TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
     }
 }
 
+// Without hard links nothing was kept aside to put back: the journal and the
+// new subtitle.txt stay, and the next command finishes the pair.
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
     write_earlier_pair(folder);
     WorkState state;
-    InjectedFaults faults;
-    faults.fail(DiskStep::keep_old, 1, EPERM);
-    faults.fail(DiskStep::replace, 2, EIO);
-    try {
-        format_command(state, folder.path());
-        FAIL() << "expected a failure";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what())
-                      .find("subtitle.dat in " + folder.path().string() +
-                            " is new and could not be put back"),
-                  std::string::npos)
-            << failure.what();
+    {
+        InjectedFaults faults;
+        faults.fail(DiskStep::keep_old, 1, EPERM);
+        faults.fail(DiskStep::replace, 3, EIO);  // the journal's, subtitle.dat's, then subtitle.txt's
+        try {
+            format_command(state, folder.path());
+            FAIL() << "expected a failure";
+        } catch (const Failure& failure) {
+            EXPECT_NE(std::string(failure.what())
+                          .find("subtitle.dat in " + folder.path().string() +
+                                " is new and could not be put back"),
+                      std::string::npos)
+                << failure.what();
+        }
     }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(temporaries_in(folder.path()).rfind(".subtitle.txt.", 0), 0u);
+    build_command(folder.path());
+    EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
+    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
 // Both files are written, flushed and closed before either is renamed, the
 // old first target is kept aside before the first rename, and the folder is
-// flushed after the renames. A step the platform does not take is nowhere
-// in the log: it comes neither first nor last.
+// flushed after the renames. The journal is a third file, written and put in
+// place before them. A step the platform does not take is nowhere in the
+// log: it comes neither first nor last.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
     TempFolder folder;
     write_file(folder / kSubtitleSrt, kFaultSrt);
@@ -232,15 +244,17 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
     const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
-    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 2);
-    EXPECT_EQ(count(DiskStep::flush_file), 2);
+    EXPECT_EQ(count(DiskStep::create_unnamed) + count(DiskStep::create_named), 3);
+    EXPECT_EQ(count(DiskStep::flush_file), 3);
     EXPECT_EQ(count(DiskStep::keep_old), 1);
-    EXPECT_EQ(count(DiskStep::replace), 2);
+    EXPECT_EQ(count(DiskStep::replace), 3);
     EXPECT_LT(last(DiskStep::flush_file), first(DiskStep::replace));
     EXPECT_LT(last(DiskStep::close), first(DiskStep::replace));
     EXPECT_LT(last(DiskStep::name), first(DiskStep::replace));
     EXPECT_LT(last(DiskStep::keep_old), first(DiskStep::replace));
-    EXPECT_GT(first(DiskStep::flush_folder), last(DiskStep::replace));
+    if (taken_here(DiskStep::flush_folder)) {
+        EXPECT_GT(last(DiskStep::flush_folder), last(DiskStep::replace));
+    }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
@@ -266,8 +280,9 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
         format_command(state, folder.path());
     }
     ::umask(umask_before);
-    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600.
-    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600}));
+    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600;
+    // the journal written after them is new.
+    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0640}));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
 }

@@ -89,15 +89,9 @@ public:
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-    static std::string timecode(int ms) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                      ms % 1000);
-        return text;
-    }
     std::string canonical_time() {
         const int start = pick(0, 16383999);
-        return timecode(start) + " --> " + timecode(std::min(start + pick(0, 9000), 16383999));
+        return testing::time_line(start, std::min(start + pick(0, 9000), 16383999));
     }
     std::string odd_time() {
         switch (pick(0, 5)) {
@@ -130,14 +124,20 @@ struct Outputs {
     BuildResult build;
 };
 
-// Format, Build and Synchro on fresh work states, as the command line runs
-// them. Only a Failure may end a command; anything else fails the test.
-Outputs run_all(const std::filesystem::path& folder, const std::string& srt) {
+// Format, Build and Synchro on fresh work states, Format as the window runs
+// it (filling the tables) or as the command line does (keeping nothing). Only
+// a Failure may end a command; anything else fails the test.
+enum class FormatFor { Window, CommandLine };
+Outputs run_all(const std::filesystem::path& folder, const std::string& srt,
+                FormatFor format_for = FormatFor::Window) {
     write_file(folder / kSubtitleSrt, srt);
     Outputs out;
     WorkState format_state;
     try {
-        format_command(format_state, folder);
+        if (format_for == FormatFor::Window)
+            format_command(format_state, folder);
+        else
+            format_command(folder);
     } catch (const Failure&) {
         // No subtitle found: nothing was written, nothing to build on.
         out.txt = out.dat = "(failed)";
@@ -167,6 +167,7 @@ bool same(const Outputs& a, const Outputs& b) {
     return a.txt == b.txt && a.dat == b.dat && a.built == b.built && a.synchronised == b.synchronised;
 }
 
+// The second run formats as the command line does, which must write the same.
 TEST(Properties, AnyInputRunsThroughAllThreeCommandsTheSameWayTwiceAndLeavesNoTemporary) {
     InMemoryFolder folder;
     Generator generate(1);
@@ -174,7 +175,8 @@ TEST(Properties, AnyInputRunsThroughAllThreeCommandsTheSameWayTwiceAndLeavesNoTe
         const std::string srt = generate.any();
         Outputs first, second;
         ASSERT_NO_THROW(first = run_all(folder.path(), srt)) << ::testing::PrintToString(srt);
-        ASSERT_NO_THROW(second = run_all(folder.path(), srt)) << ::testing::PrintToString(srt);
+        ASSERT_NO_THROW(second = run_all(folder.path(), srt, FormatFor::CommandLine))
+            << ::testing::PrintToString(srt);
         ASSERT_TRUE(same(first, second)) << ::testing::PrintToString(srt);
         ASSERT_EQ(line_count(first.txt), line_count(first.dat)) << ::testing::PrintToString(srt);
         ASSERT_EQ(temporaries_in(folder.path()), "") << ::testing::PrintToString(srt);

@@ -135,10 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Every millisecond of a minute, in the layout the program writes, reads the
 // same by both readers (the slow tests try every hh:mm:ss).
 TEST(ReadTimecode, GivesConvSinglesValueForEveryMillisecondOfAMinute) {
-    for (const char* minute : {"00:00:", "01:02:", "04:33:", "99:59:"}) {
+    for (const std::int64_t minute : {0, 62, 273, 5999}) {
         for (int ms = 0; ms < 60'000; ++ms) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%s%02d,%03d", minute, ms / 1000, ms % 1000);
+            const std::string text = testing::timecode(minute * 60'000 + ms);
             ASSERT_EQ(read_timecode(text), Conv_Single(text)) << text;
         }
     }
@@ -313,7 +312,7 @@ void PrintTo(const FieldsCase& c, std::ostream* out) {
 class SplitTimeFields : public ::testing::TestWithParam<FieldsCase> {};
 
 TEST_P(SplitTimeFields, CutsAtTheFirstArrowAndKeepsWhatFollowsTheEnd) {
-    const auto fields = split_time_fields(GetParam().line);
+    const auto fields = fields_at_arrow(GetParam().line);
     ASSERT_EQ(fields.has_value(), GetParam().fields.has_value());
     if (fields) {
         const std::vector<std::string> got{std::string(fields->start), std::string(fields->end),

@@ -3,16 +3,20 @@
 // A window on a temporary working folder, with a feedback that counts beeps
 // and keeps messages, and small builders for subtitle files.
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "subtitle_files.h"
 #include "test_support.h"
 #include "ui/feedback.h"
 #include "ui/main_window.h"
@@ -20,7 +24,7 @@
 namespace cuewright::testing {
 
 struct Message {
-    QString kind;  // "failed" or "warned"
+    QString kind;  // "failed", "warned" or "done"
     QString command;
     QString text;
     QString captions;  // the three "Go" captions when the message came
@@ -67,40 +71,21 @@ public:
     void command_warned(QWidget* window, const QString& command, const QString& text) override {
         messages.push_back({"warned", command, text, go_captions(*window)});
     }
+    void command_done(QWidget* window, const QString& command, const QString& text) override {
+        messages.push_back({"done", command, text, go_captions(*window)});
+    }
     QString choose_file(QWidget*, const QString&, const QString& folder) override {
         dialog_folders.push_back(folder);
         return chosen_file;
     }
 };
 
-// hh:mm:ss,mmm of a count of milliseconds.
-inline std::string timecode(int ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                  ms % 1000);
-    return text;
-}
-
 // Subtitle i of the generated files: on screen from 2i s for 1.5 s.
 inline std::string start_of(int i) {
-    return timecode(i * 2000);
+    return timecode(std::int64_t{i} * 2000);
 }
 inline std::string time_line_of(int i) {
-    return start_of(i) + " --> " + timecode(i * 2000 + 1500);
-}
-
-struct Cue {
-    std::string time_line;
-    std::string text;
-};
-
-// A subtitle file with CR LF line ends, numbered from 1.
-inline std::string subtitle_file(const std::vector<Cue>& cues) {
-    std::string file;
-    for (std::size_t i = 0; i < cues.size(); ++i) {
-        file += std::to_string(i + 1) + "\r\n" + cues[i].time_line + "\r\n" + cues[i].text + "\r\n\r\n";
-    }
-    return file;
+    return time_line(std::int64_t{i} * 2000, std::int64_t{i} * 2000 + 1500);
 }
 
 // n subtitles, subtitle i reading "Line i".
@@ -121,6 +106,30 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// The action reading `text`, before any shortcut shown after a tab.
+QAction* action_named(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text().section('\t', 0, 0) == text) return action;
+    return nullptr;
+}
+
+// Opens the context menu of `box` as a right click does, and hands the menu
+// shown to `use` while it is open; the menu is closed after.
+void with_context_menu(QLineEdit* box, const std::function<void(QMenu&)>& use) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        shown = true;
+        use(*menu);
+        menu->close();
+    });
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    if (!shown) qFatal("no context menu was shown");
+}
 
 struct Harness {
     TempFolder folder;

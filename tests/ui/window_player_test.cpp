@@ -147,6 +147,16 @@ private slots:
             h.button("Command2")->click();
             QCOMPARE(h.text("End_File"), "00:00:08,000");
             QTRY_COMPARE(taken(h, Qt::Key_1, "Start_Real"), "00:00:08,000");
+            // The Real boxes' menu takes the time too; the File boxes' has no such entry.
+            with_context_menu(h.box("End_Real"), [](QMenu& menu) {
+                QVERIFY(action_named(menu, "Open the film in the player\u2026") != nullptr);
+                QVERIFY(action_named(menu, "Sync points from the film's speech\u2026") != nullptr);
+                action_named(menu, "Real time from the player")->trigger();
+            });
+            QCOMPARE(h.text("End_Real"), "00:00:08,000");
+            with_context_menu(h.box("Start_File"), [](QMenu& menu) {
+                QVERIFY(action_named(menu, "Real time from the player") == nullptr);
+            });
             QVERIFY(h.feedback.messages.empty());
         }
         QTest::qWait(100);

@@ -1,12 +1,16 @@
-// The sync boxes' context menu: the standard edit actions kept, the frame
-// rate conversions filling the four boxes, and Synchro's tooltip naming the
-// map it applied.
+// The sync boxes' context menu: the standard edit actions kept, sync points
+// found from a subtitle in time with the film (also Ctrl+R), the frame rate
+// conversions filling the four boxes, and Synchro's tooltip naming the map it
+// applied.
 
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
 #include <functional>
 
+#include "commands/points.h"
+#include "matching_pairs.h"
+#include "ui/file_text.h"
 #include "window_harness.h"
 
 using namespace cuewright::testing;
@@ -15,28 +19,30 @@ namespace {
 
 const QStringList kBoxes = {"Start_Real", "Start_File", "End_Real", "End_File"};
 
-QAction* action_named(const QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions())
-        if (action->text() == text) return action;
-    return nullptr;
+// Shortcuts reach only the active window.
+void show_active(Harness& h) {
+    h.window.show();
+    if (!QTest::qWaitForWindowActive(&h.window)) qFatal("the window did not become active");
 }
 
-// Opens the context menu of `box` as a right click does, and hands the menu
-// shown to `use` while it is open; the menu is closed after.
-void with_context_menu(QLineEdit* box, const std::function<void(QMenu&)>& use) {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
-        shown = true;
-        use(*menu);
-        menu->close();
-    });
-    const QPoint at = box->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-    QApplication::sendEvent(box, &event);
-    if (!shown) qFatal("no context menu was shown");
+void reset_boxes(Harness& h) {
+    h.button(kReinit)->click();
+    h.feedback.messages.clear();
 }
+
+// sous-titres.srt of 120 subtitles and a reference to it two minutes later,
+// with what the window must show for it.
+struct ReferencePair {
+    std::filesystem::path reference;
+    cuewright::PointsResult expected;
+
+    explicit ReferencePair(const Harness& h) : reference(h.folder / "reference.srt") {
+        const auto pair = disturbed_pair(film_subtitles(120, 4), {1.0, 120.0}, {0.1, 0.1, 0.0, 0.0, 0.2}, 5);
+        h.write("sous-titres.srt", subtitle_file_of(pair.file, "Line"));
+        write_file(reference, subtitle_file_of(pair.real, "Ligne"));
+        expected = cuewright::points_command(h.folder.path(), reference);
+    }
+};
 
 }  // namespace
 
@@ -55,6 +61,8 @@ private slots:
                 const QString all = texts.join('|');
                 QVERIFY2(all.contains("Copy") && all.contains("Paste") && all.contains("Select All"),
                          qPrintable(name + ": " + all));
+                QVERIFY2(texts.contains("Sync points from a subtitle in time with the film\u2026\tCtrl+R"),
+                         qPrintable(all));
                 QAction* rates = action_named(menu, "Frame rate");
                 QVERIFY2(rates != nullptr && rates->menu() != nullptr, qPrintable(name));
                 QStringList conversions;
@@ -62,6 +70,63 @@ private slots:
                 QCOMPARE(conversions, QStringList({"23.976 to 25 fps", "25 to 23.976 fps", "24 to 25 fps",
                                                    "25 to 24 fps", "23.976 to 24 fps", "24 to 23.976 fps"}));
             });
+        }
+    }
+
+    // Ctrl+R, or the entry of any box's menu, asks for a subtitle in time
+    // with the film in the working folder's parent, then fills the four boxes
+    // and the index labels and tells the summary; Synchro is not run.
+    void aReferenceFillsTheBoxesAndTellsTheSummary() {
+        Harness h;
+        show_active(h);
+        const ReferencePair pair(h);
+        h.feedback.chosen_file = cuewright::path_text(pair.reference.string());
+        for (const QString way : {"Ctrl+R", "Start_File", "End_Real"}) {
+            reset_boxes(h);
+            if (way == "Ctrl+R") {
+                QTest::keyClick(&h.window, Qt::Key_R, Qt::ControlModifier);
+            } else {
+                with_context_menu(h.box(way), [](QMenu& menu) {
+                    action_named(menu, "Sync points from a subtitle in time with the film\u2026")->trigger();
+                });
+            }
+            QVERIFY(!h.feedback.dialog_folders.empty());
+            QCOMPARE(h.feedback.dialog_folders.back(),
+                     cuewright::path_text(h.folder.path().parent_path().string()));
+            QCOMPARE(h.text("Start_Real"), QString::fromStdString(pair.expected.texts.real_start));
+            QCOMPARE(h.text("Start_File"), QString::fromStdString(pair.expected.texts.file_start));
+            QCOMPARE(h.text("End_Real"), QString::fromStdString(pair.expected.texts.real_end));
+            QCOMPARE(h.text("End_File"), QString::fromStdString(pair.expected.texts.file_end));
+            QCOMPARE(h.caption("Label4"), QString::number(pair.expected.first_subtitle));
+            QCOMPARE(h.caption("Label5"), QString::number(pair.expected.last_subtitle));
+            QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+            QCOMPARE(h.feedback.messages.front().kind, "done");
+            QCOMPARE(h.feedback.messages.front().command, "Sync points");
+            QCOMPARE(h.feedback.messages.front().text, cuewright::file_text(pair.expected.summary));
+        }
+        QVERIFY(!std::filesystem::exists(h.folder / "titres-dur\u00e9e.srt"));
+    }
+
+    // Another film is refused with the message and the boxes stay; a
+    // cancelled dialog does nothing at all.
+    void aRefusalOrACancelChangesNothing() {
+        Harness h;
+        show_active(h);
+        const ReferencePair pair(h);
+        write_file(h.folder / "other.srt", subtitle_file_of(film_subtitles(200, 77), "Other"));
+        for (const QString& chosen : {cuewright::path_text((h.folder / "other.srt").string()), QString()}) {
+            reset_boxes(h);
+            h.feedback.chosen_file = chosen;
+            QTest::keyClick(&h.window, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(h.text("Start_Real"), "00:00:00,000");
+            QCOMPARE(h.text("End_File"), "01:00:00,000");
+            if (chosen.isEmpty()) {
+                QVERIFY(h.feedback.messages.empty());
+            } else {
+                QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+                QCOMPARE(h.feedback.messages.front().kind, "failed");
+                QVERIFY(h.feedback.messages.front().text.contains("other.srt"));
+            }
         }
     }
 

@@ -8,11 +8,11 @@ namespace cuewright {
 
 // The kind of a file that is not a regular one, from its mode.
 inline FileKind file_kind(mode_t mode) {
-    if (S_ISFIFO(mode)) return FileKind::named_pipe;
-    if (S_ISSOCK(mode)) return FileKind::socket;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::device;
-    if (S_ISLNK(mode)) return FileKind::changed_link;
-    return FileKind::other;
+    if (S_ISFIFO(mode)) return FileKind::NamedPipe;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISLNK(mode)) return FileKind::ChangedLink;
+    return FileKind::Other;
 }
 
 }  // namespace cuewright

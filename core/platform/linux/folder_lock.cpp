@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "core/platform/linux/descriptor.h"
-#include "core/platform/linux/temporaries.h"
 
 namespace cuewright {
 
@@ -22,7 +21,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_
     // command unlocked, as before.
     while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
-    remove_stale_temporaries(fd.get());
 }
 
 FolderLock::~FolderLock() = default;

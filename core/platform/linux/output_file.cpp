@@ -286,6 +286,18 @@ void OutputFile::replace_target() {
     n.forget_temporary();
 }
 
+std::string OutputFile::temporary() const {
+    return native_->temporary;
+}
+
+void OutputFile::leave_temporary() {
+    native_->forget_temporary();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
+}
+
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
     take(DiskStep::flush_folder, dir, [&] { return ::fsync(dir); });
@@ -294,7 +306,7 @@ void OutputFile::sync_folder() {
 OutputFile::Old OutputFile::keep_old_aside() {
     Native& n = *native_;
     struct stat old {};
-    if (::fstatat(n.dir.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return Old::none;
+    if (::fstatat(n.dir.get(), leaf_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return Old::None;
     // Without hard links (some file systems) nothing can be kept aside, and
     // a failed second rename cannot be undone.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -306,24 +318,24 @@ OutputFile::Old OutputFile::keep_old_aside() {
         const int failed = errno;
         if (linked) {
             n.kept_hold = hold_kept(dir, n.kept);
-            return Old::kept;
+            return Old::Kept;
         }
         n.kept.clear();
         n.drop_kept();
         if (failed != EEXIST) break;
     }
-    return Old::not_kept;
+    return Old::NotKept;
 }
 
 int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
-        case Old::kept:
+        case Old::Kept:
             if (rename_over(n.dir.get(), n.kept, leaf_) != 0) return errno;
             n.kept.clear();
             return 0;
-        case Old::none: return ::unlinkat(n.dir.get(), leaf_.c_str(), 0) == 0 ? 0 : errno;
-        case Old::not_kept: break;
+        case Old::None: return ::unlinkat(n.dir.get(), leaf_.c_str(), 0) == 0 ? 0 : errno;
+        case Old::NotKept: break;
     }
     return EPERM;
 }

@@ -30,7 +30,10 @@ std::array<Slot, 16> registered;
 
 }  // namespace
 
-void remove_stale_temporaries(int dir) {
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+    const Descriptor folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_fd) return;
+    const int dir = folder_fd.get();
     Descriptor listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing) return;
     DIR* entries = ::fdopendir(listing.get());

@@ -3,7 +3,6 @@
 #include "core/files/file_error.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/native.h"
-#include "core/platform/windows/temporaries.h"
 
 namespace cuewright {
 
@@ -65,7 +64,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_
         if (::GetTickCount64() - began >= kWaitMs) throw folder_busy_error(folder);
         ::Sleep(kPauseMs);
     }
-    remove_stale_temporaries(folder);
 }
 
 FolderLock::~FolderLock() = default;

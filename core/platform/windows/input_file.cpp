@@ -31,7 +31,7 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
     : folder_(folder), name_(name), native_(std::make_unique<Native>()) {
     const auto path = folder / path_from_utf8(name);
     if (device_name_in(path))
-        throw not_a_regular_file("Cannot open", name, folder, FileKind::device, kPlainFileAdvice);
+        throw not_a_regular_file("Cannot open", name, folder, FileKind::Device, kPlainFileAdvice);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw input_error(name, folder, EISDIR, missing_advice);
@@ -46,7 +46,7 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
     const DWORD type = ::GetFileType(file.get());
     if (type != FILE_TYPE_DISK) {
         throw not_a_regular_file("Cannot open", name, folder,
-                                 type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
+                                 type == FILE_TYPE_PIPE ? FileKind::NamedPipe : FileKind::Device,
                                  kPlainFileAdvice);
     }
 }

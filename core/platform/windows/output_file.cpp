@@ -82,7 +82,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
     n.target = folder / path_from_utf8(name);
     leaf_ = utf8_of(n.target.filename());
     if (device_name_in(n.target))
-        throw not_a_regular_file("Cannot write", shown_name_, folder_, FileKind::device,
+        throw not_a_regular_file("Cannot write", shown_name_, folder_, FileKind::Device,
                                  kNotAFileOutputAdvice);
     DWORD attributes = ::GetFileAttributesW(n.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -117,7 +117,7 @@ OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view nam
         probe.reset();
         if (type != FILE_TYPE_DISK)
             throw not_a_regular_file("Cannot write", shown_name_, folder_,
-                                     type == FILE_TYPE_PIPE ? FileKind::named_pipe : FileKind::device,
+                                     type == FILE_TYPE_PIPE ? FileKind::NamedPipe : FileKind::Device,
                                      kNotAFileOutputAdvice);
     }
 
@@ -178,13 +178,29 @@ void OutputFile::replace_target() {
     n.slot = -1;
 }
 
+std::string OutputFile::temporary() const {
+    return utf8_of(native_->temporary.filename());
+}
+
+void OutputFile::leave_temporary() {
+    Native& n = *native_;
+    n.file.reset();
+    unregister_temporary(n.slot);
+    n.slot = -1;
+    n.temporary.clear();
+}
+
+void OutputFile::drop_old() {
+    native_->drop_kept();
+}
+
 // MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;
 // Windows lets no program but an administrator's flush a folder itself.
 void OutputFile::sync_folder() {}
 
 OutputFile::Old OutputFile::keep_old_aside() {
     Native& n = *native_;
-    if (::GetFileAttributesW(n.target.c_str()) == INVALID_FILE_ATTRIBUTES) return Old::none;
+    if (::GetFileAttributesW(n.target.c_str()) == INVALID_FILE_ATTRIBUTES) return Old::None;
     // Hard links need NTFS; elsewhere (FAT, some network shares) nothing
     // can be kept aside, and a failed second replace cannot be undone.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -194,24 +210,24 @@ OutputFile::Old OutputFile::keep_old_aside() {
         const int error = injected ? injected : retry_while_held(n.target, [&] {
             return ::CreateHardLinkW(n.kept.c_str(), n.target.c_str(), nullptr) != 0;
         });
-        if (error == 0) return Old::kept;
+        if (error == 0) return Old::Kept;
         n.kept.clear();
         n.drop_kept();
         if (error != EEXIST) break;
     }
-    return Old::not_kept;
+    return Old::NotKept;
 }
 
 int OutputFile::undo_replace(Old old) {
     Native& n = *native_;
     switch (old) {
-        case Old::kept:
+        case Old::Kept:
             if (const int error = replace_file(n.kept, n.target)) return error;
             n.kept.clear();
             return 0;
-        case Old::none:
+        case Old::None:
             return retry_while_held(n.target, [&] { return ::DeleteFileW(n.target.c_str()) != 0; });
-        case Old::not_kept: break;
+        case Old::NotKept: break;
     }
     return EPERM;
 }

@@ -4,10 +4,6 @@
 
 namespace cuewright {
 
-// Removes every stale temporary file of the folder: one that nobody has open.
-// Errors are ignored: what cannot be removed now is removed by a later command.
-void remove_stale_temporaries(const std::filesystem::path& folder);
-
 // The temporaries of this process, so that a console event can remove them.
 // register_temporary returns a slot, or -1 when all are taken (the file is
 // then left to the next command's clean-up).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,19 @@ TEST(SyncPoints, AReferenceLackingTheFilmsFirstQuarterStillMatches) {
     EXPECT_LE(largest_miss(pair.file, outcome.points, kFrameRate), 0.120);
     EXPECT_FALSE(outcome.points.cut.has_value());
     EXPECT_GT(pair.file[outcome.points.first].start, pair.file[149].start);
+}
+
+// Two files of one film agree on when lines begin more than on how long they
+// stay: ends two seconds either way do not hide the match.
+TEST(SyncPoints, AReferenceWhoseLinesStayLongerOrShorterStillMatches) {
+    SubtitlePair pair = disturbed_pair(film_subtitles(200, 31), kFrameRate, {0.1, 0.1, 0.05, 0.05, 0.2}, 32);
+    std::mt19937 random(33);
+    std::uniform_real_distribution<double> stay(-2.0, 2.0);
+    for (TimeInterval& t : pair.real) t.end = std::max(t.start + 0.5, to_millisecond(t.end + stay(random)));
+    const MatchOutcome outcome = find_sync_points(pair.file, pair.real);
+    ASSERT_EQ(outcome.refusal, MatchRefusal::None);
+    EXPECT_LE(largest_miss(pair.file, outcome.points, kFrameRate), 0.120);
+    EXPECT_FALSE(outcome.points.cut.has_value());
 }
 
 TEST(SyncPoints, AnotherFilmIsRefused) {
