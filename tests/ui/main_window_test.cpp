@@ -403,6 +403,12 @@ private slots:
         QTest::newRow("End File") << "End_File"
                                   << ""
                                   << "End_File";
+        QTest::newRow("seconds beyond 59") << "Start_File"
+                                           << "0:00:99"
+                                           << "Start_File";
+        QTest::newRow("only blanks") << "End_Real"
+                                     << "   "
+                                     << "End_Real";
         QTest::newRow("two boxes named") << "End_File"
                                          << "00:00:00,000"
                                          << "";
