@@ -74,7 +74,7 @@ int run(const Invocation& call) {
     const Command& command = *call.command;
     const auto [folder, folder_notice] = resolve_folder(call.folder);
     if (!folder_notice.empty()) write_message(stderr, "cuewright-cli: " + folder_notice + "\n");
-    const CommandCall run_call{folder, call.operands, call.options};
+    const CommandCall run_call{folder, call.operands, call.options, false};
     WorkState state;
     CommandOutcome outcome;
     try {

@@ -19,7 +19,7 @@ namespace cuewright {
 namespace {
 
 CommandOutcome run_format(WorkState& state, const CommandCall& call) {
-    FormatResult result = format_command(state, call.folder);
+    FormatResult result = call.keep_tables ? format_command(state, call.folder) : format_command(call.folder);
     return {std::move(result.warning),
             "format: " + std::to_string(result.subtitles) + " subtitles -> " + kSubtitleTxt + ", " +
                 kSubtitleDat,
@@ -43,7 +43,7 @@ std::string option_value(const CommandCall& call, std::string_view name) {
 
 // The sync points found in the film of --film. As any file the user names,
 // the film is taken from the folder the command runs in, not -C DIR.
-FilmPoints film_points(const CommandCall& call) {
+PointsResult film_points(const CommandCall& call) {
     const std::string film = option_value(call, "--film");
     if (film.empty()) throw Failure("points needs the film: give it with --film FILM.");
     return *film_points_command(call.folder, std::filesystem::absolute(path_from_utf8(film)),
@@ -76,7 +76,7 @@ CommandOutcome run_points(WorkState&, const CommandCall& call) {
         warning = std::move(points.warning);
         summary = std::move(points.summary);
     } else {
-        FilmPoints points = film_points(call);
+        PointsResult points = film_points(call);
         texts = points.texts;
         warning = std::move(points.warning);
         summary = std::move(points.summary);
@@ -92,7 +92,7 @@ CommandOutcome run_synchro(WorkState& state, const CommandCall& call) {
     if (!option_value(call, "--film").empty()) {
         if (!call.operands.empty())
             throw Failure("synchro --film takes no sync texts: it finds them in the film.");
-        FilmPoints points = film_points(call);
+        PointsResult points = film_points(call);
         texts = points.texts;
         found = "points: " + points.summary + "\n";
         notice_of_film = film_notice(std::move(points.warning));

@@ -26,6 +26,9 @@ struct CommandCall {
     std::filesystem::path folder;
     std::vector<std::string> operands;
     std::vector<std::pair<std::string, std::string>> options;
+    // Whether Format fills the work state's tables: the window's browser
+    // reads them, the command line shows none and keeps its memory flat.
+    bool keep_tables = true;
 };
 
 // What a completed run tells: a notice the user must see although the

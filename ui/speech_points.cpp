@@ -55,7 +55,7 @@ SpeechPoints::SpeechPoints(QWidget& window, const WindowControls& controls, Feed
       player_film_(std::move(player_film)) {}
 
 void SpeechPoints::propose() {
-    std::optional<FilmPoints> points;
+    std::optional<PointsResult> points;
     try {
         const auto folder = folder_();
         QString film = player_film_();
