@@ -1,7 +1,10 @@
 #include "commands/format.h"
 
+#include <utility>
+
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/messages/failure.h"
 #include "core/subtitles/subtitle_reader.h"
 
 namespace cuewright {
@@ -16,27 +19,33 @@ constexpr const char* kWhatASubtitleIs =
     "A subtitle is a number on a line of its own, then a time line such as "
     "\"00:00:01,000 --> 00:00:04,000\", then one or more lines of text.";
 
+std::string left_out_text(const FormatResult& result) {
+    return count_of(result.left_out, "subtitle without text was", "subtitles without text were") +
+           " left out, the first being subtitle " + std::to_string(result.first_left_out) + " of " +
+           kSubtitleSrt;
+}
+
 // What the user must know about a run that completed; empty when all is well.
-Message notice(const FormatResult& result, const std::filesystem::path& folder, bool saw_nul) {
-    const std::string left_out =
-        count_of(result.left_out, "subtitle without text was", "subtitles without text were") +
-        " left out, the first being subtitle " + std::to_string(result.first_left_out) + " of " +
-        kSubtitleSrt;
-    if (result.subtitles > 0) {
-        if (result.left_out == 0) return {};
-        return {left_out + " in ", path_part(folder),
-                std::string(". Give each of them a line of text in ") + kSubtitleSrt +
-                    " and run Format again to keep them."};
-    }
+Message notice(const FormatResult& result, const std::filesystem::path& folder) {
+    if (result.left_out == 0) return {};
+    return {left_out_text(result) + " in ", path_part(folder),
+            std::string(". Give each of them a line of text in ") + kSubtitleSrt +
+                " and run Format again to keep them."};
+}
+
+// A run that found no subtitle to write fails: empty outputs would only
+// replace the earlier work in the folder.
+Failure no_subtitle(const FormatResult& result, const std::filesystem::path& folder, bool saw_nul) {
     Message message{std::string(result.left_out == 0 ? "No subtitle was found in "
                                                      : "No subtitle with text was found in ") +
                         kSubtitleSrt + " in ",
-                    path_part(folder), result.left_out == 0 ? std::string(".") : ": " + left_out + "."};
+                    path_part(folder),
+                    result.left_out == 0 ? std::string(".") : ": " + left_out_text(result) + "."};
     message += std::string(" ") + kWhatASubtitleIs;
     if (saw_nul)
         message += " The file holds NUL bytes: it looks like UTF-16 or UTF-32 text without a byte order "
                    "mark. Save it as UTF-8 and run Format again.";
-    return message;
+    return Failure(std::move(message));
 }
 
 // Writes the two files and, when `tables` is given, fills them with the same
@@ -61,7 +70,8 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     }
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
-    result.warning = notice(result, folder, input.saw_nul());
+    if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
+    result.warning = notice(result, folder);
     channels.close_together(kTimes, kTexts);
     channels.close(kInput);
     return result;

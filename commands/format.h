@@ -13,15 +13,15 @@ struct FormatResult {
     std::size_t left_out = 0;        // subtitles without text, left out
     std::size_t first_left_out = 0;  // the first of those, counted in the input's order
     // Empty when there is nothing to tell; otherwise a message for the user,
-    // shown after the command succeeded: no subtitle found, or subtitles
-    // without text left out.
+    // shown after the command succeeded: subtitles without text left out.
     Message warning;
 };
 
 // Splits subtitle.srt of `folder` into subtitle.txt and subtitle.dat and
 // replaces the two tables of `state` with its subtitles. Every run starts
-// clean, whatever ran before. Throws Failure; a failed run leaves both
-// outputs and the work state as they were.
+// clean, whatever ran before. Throws Failure, also when no subtitle with
+// text is found; a failed run leaves both outputs and the work state as they
+// were.
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder);
 
 // The same for the command line, which shows no table: it writes the two

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/messages/failure.h"
+#include "core/text/characters.h"
 #include "core/text/numbers.h"
 #include "core/time/timecode.h"
 
@@ -30,13 +31,37 @@ std::string quoted(std::string_view text) {
     return shown;
 }
 
+constexpr const char* kTimeForm = ". Write a time as hours:minutes:seconds, with up to three decimals after "
+                                  "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.";
+
+// Whether a field of digits stands for more than 59.
+bool above_59(std::string_view digits) {
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    return digits.size() > 2 || (digits.size() == 2 && digits > "59");
+}
+
+// In a text of the timecode form, the field that is beyond 59: "minutes"
+// (only when hours are given) or "seconds"; nullptr when neither is.
+const char* field_beyond_59(std::string_view text) {
+    text = trim_blanks(text);
+    const std::size_t last = text.rfind(':');
+    std::string_view seconds = text.substr(last + 1);
+    seconds = seconds.substr(0, seconds.find_first_of(",."));
+    if (above_59(seconds)) return "seconds";
+    const std::size_t before = text.rfind(':', last - 1);
+    if (before != std::string_view::npos && above_59(text.substr(before + 1, last - before - 1)))
+        return "minutes";
+    return nullptr;
+}
+
 // One sync text as a time; `box` names it as the window labels it.
 float sync_time(std::string_view text, const char* box) {
+    if (trim_blanks(text).empty()) throw Failure(std::string(box) + " is empty" + kTimeForm);
     const std::optional<float> time = read_timecode(text);
-    if (!time)
-        throw Failure(std::string(box) + " is not a time: " + quoted(text) +
-                      ". Write a time as hours:minutes:seconds, with up to three decimals after "
-                      "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.");
+    if (!time) throw Failure(std::string(box) + " is not a time: " + quoted(text) + kTimeForm);
+    if (const char* field = field_beyond_59(text))
+        throw Failure(std::string(box) + " is not a time: " + quoted(text) + ", its " + field +
+                      " are more than 59" + kTimeForm);
     if (!std::isfinite(*time))
         throw Failure(std::string(box) + " is out of range: " + quoted(text) +
                       ". Check the hours of that time.");

@@ -19,8 +19,9 @@ struct MapTexts {
 // given as timecodes in either order, and returns its texts.
 // The offset sends the mean file time to the mean real time under the scale
 // as written, so the rounding of the scale is shared by both sync points.
-// Each text must be of the timecode form (read_timecode). Throws Failure,
-// changing neither text, when one is not or reads out of range (the message
+// Each text must be of the timecode form (read_timecode), its minutes and
+// seconds at most 59. Throws Failure, changing neither text, when one is
+// blank, is not of that form or reads out of range (the message
 // names the first such in the order Start Real, Start File, End Real, End
 // File, the boxes that hold the four texts), when the file times are equal,
 // when the two points lie in a different order in real time than in the

@@ -73,6 +73,24 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
 
+TEST(Cli, FormatFindingNoSubtitleFailsAndKeepsTheEarlierOutputs) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    ASSERT_EQ(cli(folder.path(), "format").status, 0);
+    write_file(folder / "subtitle.srt", "just text\r\n");
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("cuewright-cli: No subtitle was found in subtitle.srt in " +
+                                folder.path().string() + ". ",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "One.\r\nTwo.\r\n");
+    EXPECT_EQ(read_file(folder / "subtitle.dat"),
+              "00:00:01,000 --> 00:00:02,000\r\n00:00:03,000 --> 00:00:04,000\r\n");
+}
+
 TEST(Cli, AFailedCommandExitsWithOneAndSaysWhy) {
     TempFolder folder;
     const auto run = cli(folder.path(), "format");

@@ -186,16 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EightBitTextPassesThrough",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "Caf\xE9 cr\xE8me", "\xC3\xA9t\xC3\xA9"}),
              crlf({"Caf\xE9 cr\xE8me \xC3\xA9t\xC3\xA9"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"NoSubtitleAtAll", crlf({"just", "text", "", "; and a comment"}), "", "", kNoSubtitle},
-        Case{"Empty", "", "", "", kNoSubtitle},
-        Case{"OnlySubtitlesWithoutText",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000"}), "", "",
-             "No subtitle with text was found in subtitle.srt in {folder}: 2 subtitles without text were "
-             "left out, "
-             "the first being subtitle 1 of subtitle.srt. " +
-                 std::string(kWhatASubtitleIs)},
-        Case{"Utf16WithoutAMarkHasNulBytes", utf16(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n", false),
-             "", "", kNoSubtitle + kNulHint},
         Case{"Utf16LittleEndian",
              utf16(u"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\u00E9 \U0001F600\r\n", false),
              crlf({"Caf\xC3\xA9 \xF0\x9F\x98\x80"}), crlf({"00:00:01,000 --> 00:00:02,000"})},
@@ -212,6 +202,54 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf32BigEndianWithABadUnit",
              utf32(U"\uFEFF1\n00:00:01,000 --> 00:00:02,000\nx", true) + std::string("\0\x11\0\0", 4),
              crlf({"x\xEF\xBF\xBD"}), crlf({"00:00:01,000 --> 00:00:02,000"})}),
+    testing::CaseName());
+
+// A run that finds no subtitle to write fails: the earlier outputs and the
+// tables stay as they were.
+struct NoSubtitleCase {
+    const char* name;
+    std::string srt;
+    std::string message;  // "{folder}" standing for the working folder
+};
+void PrintTo(const NoSubtitleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FormatNoSubtitle : public ::testing::TestWithParam<NoSubtitleCase> {};
+
+TEST_P(FormatNoSubtitle, FailsAndLeavesTheOutputsAndTablesAsTheyWere) {
+    TempFolder folder;
+    WorkState state;
+    run_format(state, folder, kThree);
+    const WorkState before = state;
+    write_file(folder / "subtitle.srt", GetParam().srt);
+    try {
+        format_command(state, folder.path());
+        FAIL() << "expected a failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.what(), in_folder(GetParam().message, folder));
+    }
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), kThreeTexts);
+    EXPECT_EQ(read_file(folder / "subtitle.dat"), kThreeTimes);
+    EXPECT_EQ(state.Text_Table, before.Text_Table);
+    EXPECT_EQ(state.Time_Table, before.Time_Table);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FormatNoSubtitle,
+    ::testing::Values(
+        NoSubtitleCase{"NoSubtitleAtAll", crlf({"just", "text", "", "; and a comment"}), kNoSubtitle},
+        NoSubtitleCase{"Empty", "", kNoSubtitle},
+        NoSubtitleCase{
+            "OnlySubtitlesWithoutText",
+            crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000"}),
+            "No subtitle with text was found in subtitle.srt in {folder}: 2 subtitles without text were "
+            "left out, the first being subtitle 1 of subtitle.srt. " +
+                kWhatASubtitleIs},
+        NoSubtitleCase{"Utf16WithoutAMarkHasNulBytes",
+                       utf16(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n", false),
+                       kNoSubtitle + kNulHint}),
     testing::CaseName());
 
 TEST(Format, FillsBothTablesOneElementPerSubtitle) {
@@ -251,27 +289,16 @@ TEST(Format, AfterAResetASecondRunGivesWhatTheFirstGave) {
     EXPECT_EQ(state.Time_Table.count(), 3u);
 }
 
-TEST(Format, AnEmptyInputAfterAResetLeavesNoSubtitles) {
+TEST(Format, AnEmptyInputAfterAResetFailsAndKeepsTheTables) {
     TempFolder folder;
     WorkState state;
     run_format(state, folder, kThree);
     reset_work_state(state);
-    const auto out = run_format(state, folder, "");
-    EXPECT_EQ(out.txt, "");
-    EXPECT_EQ(out.dat, "");
-    EXPECT_TRUE(state.Time_Table.empty());
-    EXPECT_TRUE(state.Text_Table.empty());
-}
-
-TEST(Format, AnEmptyInputWithoutResetLeavesNoSubtitles) {
-    TempFolder folder;
-    WorkState state;
-    run_format(state, folder, kThree);
-    const auto out = run_format(state, folder, "");
-    EXPECT_EQ(out.txt, "");
-    EXPECT_EQ(out.dat, "");
-    EXPECT_TRUE(state.Text_Table.empty());
-    EXPECT_TRUE(state.Time_Table.empty());
+    const WorkState before = state;
+    EXPECT_THROW(run_format(state, folder, ""), Failure);
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), kThreeTexts);
+    EXPECT_EQ(state.Text_Table, before.Text_Table);
+    EXPECT_EQ(state.Time_Table, before.Time_Table);
 }
 
 TEST(Format, AMissingInputFailsAndTouchesNothing) {

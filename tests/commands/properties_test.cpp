@@ -133,10 +133,16 @@ Outputs run_all(const std::filesystem::path& folder, const std::string& srt,
     write_file(folder / kSubtitleSrt, srt);
     Outputs out;
     WorkState format_state;
-    if (format_for == FormatFor::Window)
-        format_command(format_state, folder);
-    else
-        format_command(folder);
+    try {
+        if (format_for == FormatFor::Window)
+            format_command(format_state, folder);
+        else
+            format_command(folder);
+    } catch (const Failure&) {
+        // No subtitle found: nothing was written, nothing to build on.
+        out.txt = out.dat = "(failed)";
+        return out;
+    }
     out.txt = read_file(folder / kSubtitleTxt);
     out.dat = read_file(folder / kSubtitleDat);
     out.build = build_command(folder);
@@ -199,7 +205,13 @@ TEST(Properties, AfterFormatBuildFindsAsManyTextsAsTimes) {
         write_file(folder / kSubtitleSrt, srt);
         for (const bool carry_on : {false, true}) {
             WorkState fresh;
-            format_command(carry_on ? carried : fresh, folder.path());
+            // A Format that finds no subtitle fails and leaves the earlier
+            // pair, which must hold as many lines too.
+            try {
+                format_command(carry_on ? carried : fresh, folder.path());
+            } catch (const Failure&) {
+                if (!std::filesystem::exists(folder / kSubtitleTxt)) continue;
+            }
             const BuildResult built = build_command(folder.path());
             ASSERT_EQ(built.text_lines, built.time_lines)
                 << (carry_on ? "after earlier runs: " : "fresh: ") << ::testing::PrintToString(srt);

@@ -50,6 +50,8 @@ TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
         // Typed without leading zeros or milliseconds, or pasted with blanks.
         {{"0:00:10", "0:00:12", "1:00:00", "1:00:05"}, "0.9991651", "-1.99008335000008"},
         {{" 00:00:10,000", "00:00:12,000\t", "\t1:00:00.0 ", "01:00:05"}, "0.9991651", "-1.99008335000008"},
+        // 59 is the largest minutes and seconds field.
+        {{"0:00:59", "00:00:59,500", "1:59:59", "1:59:59,5"}, "1", "-0.5"},
         // Both sync points exchanged in real time and in the file.
         {{"01:00:00,000", "01:00:00,000", "00:00:00,000", "00:00:00,000"}, "1", "0"},
     };
@@ -269,9 +271,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"SecondsAloneInStartReal",
                                   {"8.3", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
                                   "Start Real is not a time: \"8.3\"" + kNotATime},
-                      FailureCase{"EmptyStartFile",
-                                  {"00:00:10,000", "", "01:00:00,000", "01:00:05,000"},
-                                  "Start File is not a time: \"\"" + kNotATime},
                       FailureCase{"MinutesAndSecondsInEndReal",
                                   {"00:00:10,000", "00:00:12,000", "60:00,000", "01:00:05,000"},
                                   "End Real is not a time: \"60:00,000\"" + kNotATime},
@@ -304,6 +303,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ExponentInEndFile",
                                   {"00:00:00,000", "00:00:05,000", "01:00:00,000", "00:00:9e99"},
                                   "End File is not a time: \"00:00:9e99\"" + kNotATime}),
+    testing::CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyOrFieldBeyond59, CalcSyncFailure,
+    ::testing::Values(
+        FailureCase{"EmptyStartFile",
+                    {"00:00:10,000", "", "01:00:00,000", "01:00:05,000"},
+                    "Start File is empty" + kNotATime},
+        FailureCase{"BlanksOnlyInStartReal",
+                    {" \t ", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
+                    "Start Real is empty" + kNotATime},
+        FailureCase{"SecondsBeyond59InStartReal",
+                    {"0:00:99", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
+                    "Start Real is not a time: \"0:00:99\", its seconds are more than 59" + kNotATime},
+        FailureCase{"MinutesBeyond59InEndReal",
+                    {"00:00:10,000", "00:00:12,000", "00:61:00", "01:00:05,000"},
+                    "End Real is not a time: \"00:61:00\", its minutes are more than 59" + kNotATime},
+        FailureCase{"SixtySecondsWithAFractionInEndFile",
+                    {"00:00:10,000", "00:00:12,000", "01:00:00,000", " -01:00:60,5 "},
+                    "End File is not a time: \" -01:00:60,5 \", its seconds are more than 59" + kNotATime},
+        FailureCase{"SixtyMinutesInStartFile",
+                    {"00:00:10,000", "0:60:12", "01:00:00,000", "01:00:05,000"},
+                    "Start File is not a time: \"0:60:12\", its minutes are more than 59" + kNotATime},
+        FailureCase{"EmptyComesBeforeAFieldBeyond59",
+                    {"00:00:10,000", "0:00:60", "", "01:00:05,000"},
+                    "Start File is not a time: \"0:00:60\", its seconds are more than 59" + kNotATime}),
     testing::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(

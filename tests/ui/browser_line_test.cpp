@@ -132,9 +132,10 @@ private slots:
         tooltip.setHtml(line->toolTip());
         QCOMPARE(tooltip.toPlainText(), "2 - " + QString::fromStdString(kLong) + "\nStarts at 0:00:07");
         QCOMPARE(line->accessibleDescription(), QString("Starts at 0:00:07"));
+        // A Format that finds no subtitle fails and leaves the line as it was.
+        const QString shown = line->toolTip();
         h.format("no subtitles\r\n");
-        QCOMPARE(line->text(), QString());
-        QCOMPARE(line->toolTip(), QString());
+        QCOMPARE(line->toolTip(), shown);
     }
 };
 

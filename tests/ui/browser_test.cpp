@@ -184,20 +184,18 @@ private slots:
         QCOMPARE(h.text("End_File"), QString("01:00:00,000"));
     }
 
-    // The indices were cleared by the reset, and no choice can be taken:
-    // there is no subtitle to take.
-    void nothingToBrowseAfterFormatFoundNone() {
+    // The indices were cleared by the reset; a Format that finds no subtitle
+    // fails and the browser keeps the last Format's subtitles, with no choice.
+    void browserKeptAfterFormatFoundNone() {
         Harness h;
         h.format(subtitle_file(3));
         h.button(kReinit)->click();
         h.format("No subtitle in here.\r\n");
-        QCOMPARE(h.feedback.beeps, 2);
-        QCOMPARE(h.scroll()->value(), 0);
-        QCOMPARE(h.scroll()->maximum(), 0);
-        QCOMPARE(h.caption("subtxt"), QString());
-        h.button("Command1")->click();
-        h.button("Command2")->click();
-        QCOMPARE(h.feedback.beeps, 4);
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("failed"));
+        QCOMPARE(h.scroll()->value(), 1);
+        QCOMPARE(h.scroll()->maximum(), 3);
+        QCOMPARE(h.caption("subtxt"), QString("1 - Line 1"));
         QCOMPARE(h.caption("Label4"), QString(""));
         QCOMPARE(h.caption("Label5"), QString(""));
         QCOMPARE(h.text("Start_File"), QString("00:00:00,000"));

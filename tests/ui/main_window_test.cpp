@@ -403,6 +403,12 @@ private slots:
         QTest::newRow("End File") << "End_File"
                                   << ""
                                   << "End_File";
+        QTest::newRow("seconds beyond 59") << "Start_File"
+                                           << "0:00:99"
+                                           << "Start_File";
+        QTest::newRow("only blanks") << "End_Real"
+                                     << "   "
+                                     << "End_Real";
         QTest::newRow("two boxes named") << "End_File"
                                          << "00:00:00,000"
                                          << "";
@@ -439,15 +445,41 @@ private slots:
         QCOMPARE(h.caption("subtxt"), QString("2 - Other 2"));
     }
 
-    // A file with no subtitle completes with a notice naming the file.
-    void formatWithNoSubtitleWarns() {
+    // A file with no subtitle to write is a failure: the earlier outputs,
+    // the browser and the choices stay as they were.
+    void formatWithNoSubtitleFails_data() {
+        QTest::addColumn<QString>("srt");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text only") << "just text\r\n"
+                                   << "No subtitle was found in subtitle.srt in ";
+        QTest::newRow("empty") << ""
+                               << "No subtitle was found in subtitle.srt in ";
+        QTest::newRow("no text") << "1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\n"
+                                 << "No subtitle with text was found in subtitle.srt in ";
+    }
+    void formatWithNoSubtitleFails() {
+        QFETCH(QString, srt);
+        QFETCH(QString, message);
         Harness h;
-        h.format("just text\r\n");
-        QCOMPARE(go_captions(h.window), QString("OK Go Go"));
+        h.format(subtitle_file(3));
+        h.browse_to(2);
+        const std::string txt = h.read(cuewright::kSubtitleTxt);
+        const std::string dat = h.read(cuewright::kSubtitleDat);
+        const QStringList shown{h.caption("subtxt"), h.caption("Label4"), h.caption("Label5"),
+                                h.text("Start_File"), h.text("End_File")};
+        h.format(srt.toStdString());
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
-        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].kind, QString("failed"));
         QCOMPARE(h.feedback.messages[0].command, QString("Format"));
-        QVERIFY(h.feedback.messages[0].text.startsWith("No subtitle was found in subtitle.srt in "));
+        QVERIFY2(h.feedback.messages[0].text.startsWith(message), qPrintable(h.feedback.messages[0].text));
+        QCOMPARE(go_captions(h.window), QString("Go Go Go"));
+        QCOMPARE(h.read(cuewright::kSubtitleTxt), txt);
+        QCOMPARE(h.read(cuewright::kSubtitleDat), dat);
+        QCOMPARE(h.scroll()->maximum(), 3);
+        QCOMPARE(h.scroll()->value(), 2);
+        QCOMPARE((QStringList{h.caption("subtxt"), h.caption("Label4"), h.caption("Label5"),
+                              h.text("Start_File"), h.text("End_File")}),
+                 shown);
     }
 
     // A notice names its folder as a failure does, as the file system names
@@ -457,11 +489,14 @@ private slots:
         std::filesystem::path folder = h.folder.path() / "caf\xE9";
         std::filesystem::create_directory(folder);
         h.lookup = [&folder] { return folder; };
-        write_file(folder / "subtitle.srt", "just text\r\n");
+        write_file(folder / "subtitle.srt",
+                   subtitle_file({{time_line_of(1), "Line 1"}}) + "2\r\n" + time_line_of(2) + "\r\n");
         h.button("Formatage")->click();
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
-        const QString named = "No subtitle was found in subtitle.srt in " +
-                              cuewright::path_text(folder.string()) + ". A subtitle is";
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        const QString named =
+            "1 subtitle without text was left out, the first being subtitle 2 of subtitle.srt in " +
+            cuewright::path_text(folder.string()) + ". Give each";
         QVERIFY2(h.feedback.messages[0].text.startsWith(named), qPrintable(h.feedback.messages[0].text));
     }
 };
