@@ -29,7 +29,8 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
       browser_(state_, controls_, feedback),
       player_(*this, browser_, controls_, feedback, [this] { return folder_(); }),
       speech_points_(
-          *this, controls_, feedback, [this] { return folder_(); }, [this] { return player_.film(); }),
+          *this, feedback, [this] { return folder_(); }, [this] { return player_.film(); },
+          [this](const QString& title, const PointsResult& points) { show_found_points(title, points); }),
       sync_menu_(*this, controls_,
                  [this](const FrameRateChange& change) { fill_sync_boxes(frame_rate_sync_texts(change)); }) {
     setObjectName(QStringLiteral("Subtitle"));
@@ -191,21 +192,25 @@ void MainWindow::sync_points_from_reference() {
         feedback_.command_failed(this, name, unexpected_error_text(name, error));
         return;
     }
-    fill_sync_boxes(result.texts);
-    browser_.show_sync_points(static_cast<int>(result.first_subtitle),
-                              static_cast<int>(result.last_subtitle));
-    if (result.warning.empty()) {
-        feedback_.command_done(this, name, file_text(result.summary));
+    show_found_points(name, result);
+}
+
+void MainWindow::show_found_points(const QString& title, const PointsResult& points) {
+    fill_sync_boxes(points.texts);
+    browser_.show_sync_points(static_cast<int>(points.first_subtitle),
+                              static_cast<int>(points.last_subtitle));
+    if (points.warning.empty()) {
+        feedback_.command_done(this, title, file_text(points.summary));
     } else {
-        feedback_.command_warned(this, name, file_text(result.summary + "\n\n" + result.warning));
+        feedback_.command_warned(this, title, file_text(points.summary + "\n\n" + points.warning));
     }
 }
 
 void MainWindow::fill_sync_boxes(const SyncTexts& texts) {
     controls_.start_real->setText(QString::fromStdString(texts.real_start));
-    controls_.start_file->setText(QString::fromStdString(texts.file_start));
+    controls_.start_file->setText(file_text(texts.file_start));
     controls_.end_real->setText(QString::fromStdString(texts.real_end));
-    controls_.end_file->setText(QString::fromStdString(texts.file_end));
+    controls_.end_file->setText(file_text(texts.file_end));
 }
 
 // Back to a clean start between files. The tables and the browser stay; the

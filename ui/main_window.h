@@ -52,6 +52,9 @@ private:
     // Asks for a subtitle file in time with the film and fills the boxes
     // with the two sync points found from it; Synchro is left to the user.
     void sync_points_from_reference();
+    // Sync points found (from a reference or the film's speech): the boxes,
+    // the two subtitles in the labels and the browser, and the summary.
+    void show_found_points(const QString& title, const PointsResult& points);
     void show_go_captions();
     // The four boxes, Start Real, Start File, End Real, End File.
     void fill_sync_boxes(const SyncTexts& texts);

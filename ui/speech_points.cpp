@@ -1,10 +1,7 @@
 #include "ui/speech_points.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressDialog>
-#include <QScrollBar>
 #include <QWidget>
 #include <cmath>
 
@@ -14,7 +11,6 @@
 #include "speech/film_speech.h"
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
-#include "ui/number_label.h"
 
 namespace cuewright {
 
@@ -46,13 +42,13 @@ std::optional<SpeechFrames> read_with_progress(QWidget& window, const std::files
 
 }  // namespace
 
-SpeechPoints::SpeechPoints(QWidget& window, const WindowControls& controls, Feedback& feedback,
-                           FolderSource folder, FilmSource player_film)
+SpeechPoints::SpeechPoints(QWidget& window, Feedback& feedback, FolderSource folder, FilmSource player_film,
+                           PointsShower show)
     : window_(window),
-      controls_(controls),
       feedback_(feedback),
       folder_(std::move(folder)),
-      player_film_(std::move(player_film)) {}
+      player_film_(std::move(player_film)),
+      show_(std::move(show)) {}
 
 void SpeechPoints::propose() {
     std::optional<PointsResult> points;
@@ -73,21 +69,7 @@ void SpeechPoints::propose() {
         feedback_.command_failed(&window_, kTitle, unexpected_error_text(kTitle, error));
         return;
     }
-    if (!points) return;  // cancelled
-    controls_.start_real->setText(QString::fromStdString(points->texts.real_start));
-    controls_.start_file->setText(file_text(points->texts.file_start));
-    controls_.end_real->setText(QString::fromStdString(points->texts.real_end));
-    controls_.end_file->setText(file_text(points->texts.file_end));
-    show_number(*controls_.start_index, int(points->first_subtitle));
-    show_number(*controls_.end_index, int(points->last_subtitle));
-    QScrollBar& scroll = *controls_.browser_scroll;
-    if (int(points->first_subtitle) <= scroll.maximum()) scroll.setValue(int(points->first_subtitle));
-    const QString summary = QString::fromStdString(points->summary);
-    if (points->warning.empty())
-        feedback_.command_done(&window_, kTitle, summary);
-    else
-        feedback_.command_warned(&window_, kTitle,
-                                 QString::fromStdString(points->warning) + "\n\n" + summary);
+    if (points) show_(kTitle, *points);  // none when cancelled
 }
 
 }  // namespace cuewright

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/found_points.h"
 #include "ui/feedback.h"
-#include "ui/window_controls.h"
 
 class QWidget;
 
@@ -21,18 +21,20 @@ class SpeechPoints {
 public:
     using FolderSource = std::function<std::filesystem::path()>;
     using FilmSource = std::function<QString()>;  // the player's film, or empty
+    // Shows sync points found, as the window shows any: boxes, labels, summary.
+    using PointsShower = std::function<void(const QString& title, const PointsResult& points)>;
 
-    SpeechPoints(QWidget& window, const WindowControls& controls, Feedback& feedback, FolderSource folder,
-                 FilmSource player_film);
+    SpeechPoints(QWidget& window, Feedback& feedback, FolderSource folder, FilmSource player_film,
+                 PointsShower show);
 
     void propose();
 
 private:
     QWidget& window_;
-    const WindowControls& controls_;
     Feedback& feedback_;
     FolderSource folder_;
     FilmSource player_film_;
+    PointsShower show_;
 };
 
 }  // namespace cuewright
