@@ -179,7 +179,7 @@ TEST(CliReliability, ACommandWaitingForTheFolderEndsOnASignal) {
 
 TEST(CliReliability, AnEndingSignalLeavesTheFolderAsItWasAndEndsWithThatSignal) {
     TempFolder folder;
-    write_file(folder / "subtitle.srt", subtitles(200000, 'a', 0));
+    write_file(folder / "subtitle.srt", subtitles(1000000, 'a', 0));
     write_file(folder / "subtitle.txt", "old\r\n");
     const std::string before = list_folder(folder.path());
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
