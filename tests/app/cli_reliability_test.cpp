@@ -86,10 +86,18 @@ TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {
     write_file(folder / "subtitle.srt", subtitles(2, 'a', 0));
     const std::string cli = std::string("cd '") + folder.path().string() + "' && '" CUEWRIGHT_CLI "' ";
     const std::string err = (folder / "err").string();
+    // The files were replaced all the same, and the message says so.
     EXPECT_EQ(shell(cli + "-v format >/dev/full 2>'" + err + "'"), 1);
-    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(read_file(err),
+              "cuewright-cli: Format done, but the report could not be written to standard output: No space "
+              "left on device\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.dat"));
+    std::filesystem::remove(folder / "subtitle.txt");
     EXPECT_EQ(shell(cli + "-v format >&- 2>'" + err + "'"), 1);
-    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: Bad file descriptor\n");
+    EXPECT_EQ(read_file(err),
+              "cuewright-cli: Format done, but the report could not be written to standard output: Bad file "
+              "descriptor\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.txt"));
     EXPECT_EQ(shell(cli + "--help >/dev/full 2>/dev/null"), 1);
     // Without -v nothing is printed, so nothing fails; a closed output does
     // not end up inside a working file.
