@@ -130,6 +130,29 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
 #endif
 }
 
+// One huge line costs Format about twice its size at most: the line as read,
+// and its text joined, written from there without a further copy.
+TEST(CliReliability, FormatOfOneHugeLinePeaksAtAboutTwiceTheLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own memory would be measured too";
+#else
+    TempFolder folder;
+    constexpr std::size_t kLine = 48'000'000;
+    write_file(folder / "subtitle.srt",
+               "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + std::string(kLine, 'a') + "\r\n");
+    const pid_t child = start(folder.path(), {"format"});
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(std::filesystem::file_size(folder / "subtitle.txt"), kLine + 2);
+    // ru_maxrss is in KiB; the program itself and its blocks take a few MB.
+    const std::size_t peak = std::size_t(usage.ru_maxrss) * 1024;
+    EXPECT_LE(peak, 2 * kLine + 16'000'000) << peak / 1'000'000 << " MB for a line of " << kLine / 1'000'000
+                                           << " MB";
+#endif
+}
+
 // Beyond the file size limit (ulimit -f) the write fails with a message
 // instead of SIGXFSZ ending the program without a word.
 TEST(CliReliability, AnOutputBeyondTheFileSizeLimitFailsWithAMessage) {
