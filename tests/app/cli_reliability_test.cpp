@@ -148,8 +148,8 @@ TEST(CliReliability, FormatOfOneHugeLinePeaksAtAboutTwiceTheLine) {
     ASSERT_EQ(std::filesystem::file_size(folder / "subtitle.txt"), kLine + 2);
     // ru_maxrss is in KiB; the program itself and its blocks take a few MB.
     const std::size_t peak = std::size_t(usage.ru_maxrss) * 1024;
-    EXPECT_LE(peak, 2 * kLine + 16'000'000) << peak / 1'000'000 << " MB for a line of " << kLine / 1'000'000
-                                           << " MB";
+    EXPECT_LE(peak, 2 * kLine + 16'000'000)
+        << peak / 1'000'000 << " MB for a line of " << kLine / 1'000'000 << " MB";
 #endif
 }
 

@@ -282,16 +282,18 @@ TEST_P(OneFileUnderTwoNames, IsRefusedAndNothingIsWritten) {
     const std::string before = list_folder(folder.path());
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        if (std::filesystem::exists(entry.path())) contents[entry.path().filename()] = read_file(entry.path());
+        if (std::filesystem::exists(entry.path()))
+            contents[entry.path().filename()] = read_file(entry.path());
 
     const std::string failure = failure_of([&] { same.run(folder.path()); });
 
-    EXPECT_EQ(failure, std::string("Cannot write ") + same.written + " in " + folder.path().string() +
-                           ": it is the same file as " + same.other +
-                           (same.other_read ? ", which this command reads" : ", which this command also writes") +
-                           " (a link leads from one name to the other, or both lead to one file). Nothing was "
-                           "written. Make " +
-                           same.written + " a file of its own, then run the command again.");
+    EXPECT_EQ(failure,
+              std::string("Cannot write ") + same.written + " in " + folder.path().string() +
+                  ": it is the same file as " + same.other +
+                  (same.other_read ? ", which this command reads" : ", which this command also writes") +
+                  " (a link leads from one name to the other, or both lead to one file). Nothing was "
+                  "written. Make " +
+                  same.written + " a file of its own, then run the command again.");
     EXPECT_EQ(list_folder(folder.path()), before);
     for (const auto& [name, bytes] : contents) EXPECT_EQ(read_file(folder / name), bytes) << name;
 }
@@ -306,48 +308,48 @@ void build(const std::filesystem::path& folder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneFileUnderTwoNames,
-    ::testing::Values(
-        SameFile{"FormatTimesLinkedToTexts",
-                 [](const auto& folder) {
-                     std::filesystem::remove(folder / "subtitle.dat");
-                     link(folder, "subtitle.dat", "subtitle.txt");
-                 },
-                 format, "subtitle.dat", "subtitle.txt", false},
-        SameFile{"FormatOutputsHardLinked",
-                 [](const auto& folder) {
-                     std::filesystem::remove(folder / "subtitle.dat");
-                     std::filesystem::create_hard_link(folder / "subtitle.txt", folder / "subtitle.dat");
-                 },
-                 format, "subtitle.dat", "subtitle.txt", false},
-        SameFile{"FormatOutputsLinkedToOneMissingFile",
-                 [](const auto& folder) {
-                     std::filesystem::remove(folder / "subtitle.txt");
-                     std::filesystem::remove(folder / "subtitle.dat");
-                     link(folder, "subtitle.txt", "both.txt");
-                     link(folder, "subtitle.dat", "./both.txt");
-                 },
-                 format, "subtitle.dat", "subtitle.txt", false},
-        SameFile{"FormatTextsLinkedToItsInput",
-                 [](const auto& folder) {
-                     std::filesystem::remove(folder / "subtitle.txt");
-                     link(folder, "subtitle.txt", "subtitle.srt");
-                 },
-                 format, "subtitle.txt", "subtitle.srt", true},
-        SameFile{"BuildOutputLinkedToTexts",
-                 [](const auto& folder) {
-                     std::filesystem::remove(folder / "sous-titres.srt");
-                     link(folder, "sous-titres.srt", "subtitle.txt");
-                 },
-                 build, "sous-titres.srt", "subtitle.txt", true},
-        SameFile{"KeptCopyLinkedToTimes",
-                 [](const auto& folder) { link(folder, "subtitle.txt~", "subtitle.dat"); },
-                 [](const auto& folder) {
-                     Channels channels(folder);
-                     channels.open_write(2, "subtitle.txt");
-                     channels.open_write(3, "subtitle.dat");
-                     channels.close_together(2, 3, KeptCopy{"subtitle.txt~", "old text\r\n"});
-                 },
-                 "subtitle.txt~", "subtitle.dat", false}),
+    ::testing::Values(SameFile{"FormatTimesLinkedToTexts",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   link(folder, "subtitle.dat", "subtitle.txt");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatOutputsHardLinked",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   std::filesystem::create_hard_link(folder / "subtitle.txt",
+                                                                     folder / "subtitle.dat");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatOutputsLinkedToOneMissingFile",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.txt");
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   link(folder, "subtitle.txt", "both.txt");
+                                   link(folder, "subtitle.dat", "./both.txt");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatTextsLinkedToItsInput",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.txt");
+                                   link(folder, "subtitle.txt", "subtitle.srt");
+                               },
+                               format, "subtitle.txt", "subtitle.srt", true},
+                      SameFile{"BuildOutputLinkedToTexts",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "sous-titres.srt");
+                                   link(folder, "sous-titres.srt", "subtitle.txt");
+                               },
+                               build, "sous-titres.srt", "subtitle.txt", true},
+                      SameFile{"KeptCopyLinkedToTimes",
+                               [](const auto& folder) { link(folder, "subtitle.txt~", "subtitle.dat"); },
+                               [](const auto& folder) {
+                                   Channels channels(folder);
+                                   channels.open_write(2, "subtitle.txt");
+                                   channels.open_write(3, "subtitle.dat");
+                                   channels.close_together(2, 3, KeptCopy{"subtitle.txt~", "old text\r\n"});
+                               },
+                               "subtitle.txt~", "subtitle.dat", false}),
     testing::CaseName());
 
 // A signal that ends the program removes the temporary files it was

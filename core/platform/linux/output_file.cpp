@@ -296,8 +296,7 @@ void OutputFile::replace_target() {
 std::string OutputFile::identity() const {
     const int dir = native_->dir.get();
     struct stat status {};
-    if (::fstatat(dir, leaf_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-        return identity_of(status);
+    if (::fstatat(dir, leaf_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return identity_of(status);
     if (::fstat(dir, &status) != 0) return {};
     return identity_of(status) + "/" + leaf_;
 }
@@ -316,7 +315,8 @@ void OutputFile::drop_old() {
 
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
-    if (take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); }) != 0 && !folder_flush_unsupported(errno))
+    if (take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); }) != 0 &&
+        !folder_flush_unsupported(errno))
         fail(errno);
 }
 
