@@ -20,6 +20,7 @@
 #include "core/files/line_output.h"
 #include "core/files/signals.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 #include "fault_injection.h"
 #include "test_support.h"
@@ -171,7 +172,8 @@ TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     TempFolder folder;
     testing::InjectedFaults faults;
     faults.without_unnamed_files();
-    LineOutput writing(folder.path(), "sous-titres.srt");
+    WorkingFolder beside(folder.path(), false);  // a writer outside any command
+    LineOutput writing(beside, "sous-titres.srt");
     writing.write_line("in progress");
     const std::string stale = temporary_name("subtitle.txt");
     write_file(folder / stale, "half written");
@@ -364,7 +366,8 @@ TEST(Channels, AnEndingSignalRemovesTheTemporariesAndEndsTheProgramWithIt) {
             testing::InjectedFaults faults;
             faults.without_unnamed_files();
             remove_temporaries_on_signals();
-            LineOutput output(folder.path(), "out.txt");
+            WorkingFolder beside(folder.path(), false);  // a writer outside any command
+            LineOutput output(beside, "out.txt");
             output.write_line("never committed");
             if (list_folder(folder.path()).empty())
                 ::_exit(3);  // nothing to remove: the test would prove nothing
