@@ -11,9 +11,9 @@
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
-#include "core/files/working_folder.h"
 #include "core/files/line_output.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 #include "core/platform/windows/console_events.h"
 #include "core/platform/windows/native.h"

@@ -34,8 +34,9 @@ int rename_entry(const WorkingFolder& working, const std::string& folder, const 
                  const std::string& to) {
     if (const int error = injected_fault(DiskStep::Replace)) return error;
     const Place old_place = place(working, folder, from), new_place = place(working, folder, to);
-    return ::renameat(old_place.dir, old_place.name.c_str(), new_place.dir, new_place.name.c_str()) == 0 ? 0
-                                                                                                          : errno;
+    return ::renameat(old_place.dir, old_place.name.c_str(), new_place.dir, new_place.name.c_str()) == 0
+               ? 0
+               : errno;
 }
 
 int remove_entry(const WorkingFolder& working, const std::string& folder, const std::string& name) {

@@ -5,8 +5,8 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
-#include "core/files/working_folder.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
