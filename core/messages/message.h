@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text/numbers.h"
+
 namespace cuewright {
 
 // One piece of a message, kept apart by where its bytes come from: the
@@ -61,9 +63,10 @@ private:
     std::vector<MessagePart> parts_;
 };
 
-// "1 subtitle", "3 subtitles": a count with its noun in the right number.
+// "1 subtitle", "1,605,687 subtitles": a count, grouped, with its noun in
+// the right number.
 inline std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+    return grouped_count(count) + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace cuewright
