@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/numbers.h"
-
 namespace cuewright {
 
 // One piece of a message, kept apart by where its bytes come from: the
@@ -65,8 +63,6 @@ private:
 
 // "1 subtitle", "1,605,687 subtitles": a count, grouped, with its noun in
 // the right number.
-inline std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
-    return grouped_count(count) + " " + std::string(count == 1 ? one : many);
-}
+std::string count_of(std::size_t count, std::string_view one, std::string_view many);
 
 }  // namespace cuewright

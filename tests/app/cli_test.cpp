@@ -500,15 +500,32 @@ TEST(Cli, HelpWithACommandIsThatCommandsHelp) {
     }
 }
 
-TEST(Cli, ADeletedWorkingFolderIsNamedAsSuch) {
+TEST(Cli, ADeletedWorkingFolderIsNamedByItsPath) {
     TempFolder folder;
-    std::filesystem::create_directory(folder / "gone");
-    const auto run = cli(folder / "gone", "format", "rmdir '" + (folder / "gone").string() + "'");
+    const auto gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    const auto run = cli(gone, "format", "rmdir '" + gone.string() + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.err,
-        "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
-        "folder that exists.\n");
+    EXPECT_EQ(run.err, "cuewright-cli: Cannot get the working folder " + gone.string() +
+                           ": it has been deleted. Make the folder again at that path to go on working there, "
+                           "or start again from a folder that exists.\n");
+}
+
+// As after "rm -r ep1; mkdir ep1" from another shell: the command works in
+// the new folder, as a relative -C does from it.
+TEST(Cli, AWorkingFolderMadeAgainAtItsPathIsUsed) {
+    TempFolder folder;
+    const auto again = folder / "again";
+    std::filesystem::create_directories(again / "ep");
+    for (const char* where : {".", "ep"}) {
+        const auto target = std::string(where) == "." ? again : again / "ep";
+        const auto run = cli(again, std::string("-C ") + where + " format",
+                             "rm -r '" + again.string() + "' && mkdir -p '" + (again / "ep").string() +
+                                 "' && printf '1\\n0:00:01 --> 0:00:02\\nOne.\\n' >'" +
+                                 (target / "subtitle.srt").string() + "'");
+        EXPECT_EQ(run.status, 0) << where << run.err;
+        EXPECT_EQ(read_file(target / "subtitle.txt"), "One.\r\n") << where;
+    }
 }
 
 }  // namespace
