@@ -92,8 +92,8 @@ void warn(const std::string& text) {
 }
 
 int usage_error(const std::string& what) {
-    write_message(stderr, "cuewright-cli: " + what + "\n" + usage_text(commands()) +
-                              "Try 'cuewright-cli --help'.\n");
+    write_message(stderr,
+                  "cuewright-cli: " + what + "\n" + usage_text(commands()) + "Try 'cuewright-cli --help'.\n");
     return kUsageError;
 }
 

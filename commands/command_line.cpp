@@ -101,14 +101,16 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
 
 std::string usage_line(const Command& command) {
     std::string usage = "cuewright-cli [-C DIR] [-v] " + command.name;
-    for (const CommandOption& option : command.options) usage += " [" + option.name + " " + option.value + "]";
+    for (const CommandOption& option : command.options)
+        usage += " [" + option.name + " " + option.value + "]";
     if (!command.operands.empty()) usage += " " + command.operands;
     return usage;
 }
 
 std::string usage_text(const std::vector<Command>& table) {
     std::string usage;
-    for (const Command& command : table) usage += (usage.empty() ? "Usage: " : "  or:  ") + usage_line(command) + '\n';
+    for (const Command& command : table)
+        usage += (usage.empty() ? "Usage: " : "  or:  ") + usage_line(command) + '\n';
     usage += "  or:  cuewright-cli --help | --version\n";
     return usage;
 }

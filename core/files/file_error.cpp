@@ -82,9 +82,10 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
 
 Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder) {
     if (!folder.empty() && error.value() == ENOENT) {
-        return Failure({"Cannot get the working folder ", path_part(folder),
-                        ": it has been deleted. Make the folder again at that path to go on working there, or "
-                        "start again from a folder that exists."});
+        return Failure(
+            {"Cannot get the working folder ", path_part(folder),
+             ": it has been deleted. Make the folder again at that path to go on working there, or "
+             "start again from a folder that exists."});
     }
     const std::string why = error.value() == ENOENT   ? "it has been deleted or moved"
                             : error.value() == EACCES ? "permission denied"

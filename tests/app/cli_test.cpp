@@ -80,7 +80,8 @@ TEST(Cli, TheFolderMayBeGivenInEachFormOfTheOption) {
 TEST(Cli, DashVCountsTheSubtitlesWrittenByEachCommand) {
     TempFolder folder;
     std::string srt;
-    for (int i = 1; i <= 1234; ++i) srt += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nText\r\n\r\n";
+    for (int i = 1; i <= 1234; ++i)
+        srt += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nText\r\n\r\n";
     write_file(folder / "subtitle.srt", srt);
     EXPECT_EQ(cli(folder.path(), "-v format").out, "format: 1,234 subtitles -> subtitle.txt, subtitle.dat\n");
     EXPECT_EQ(cli(folder.path(), "-v build").out, "build: 1,234 subtitles -> sous-titres.srt\n");
@@ -96,7 +97,8 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
     EXPECT_EQ(run.err,
-              "cuewright-cli: warning: 1 subtitle without text was left out, the first being subtitle 3 of subtitle.srt in " +
+              "cuewright-cli: warning: 1 subtitle without text was left out, the first being subtitle 3 of "
+              "subtitle.srt in " +
                   folder.path().string() +
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
@@ -134,8 +136,8 @@ TEST(Cli, BuildsCountWarningGoesToStandardErrorWithSuccess) {
     write_file(folder / "subtitle.dat", "00:00:01,000 --> 00:00:02,000\r\n");
     const auto run = cli(folder.path(), "build");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              "cuewright-cli: warning: subtitle.txt has 2 text lines but subtitle.dat has 1 time line; 1 subtitle was written.\n");
+    EXPECT_EQ(run.err, "cuewright-cli: warning: subtitle.txt has 2 text lines but subtitle.dat has 1 time "
+                       "line; 1 subtitle was written.\n");
 }
 
 TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
@@ -191,11 +193,11 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
                        "e.srt; scale 1, offset -10\nmap: scale 1.000000, offset -10.000 s\n");
-    EXPECT_EQ(
-        run.err,
-        "cuewright-cli: warning: 1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
-        "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
-        "should show, check the four sync times.\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: 1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was "
+              "written in titres-dur\xC3\xA9"
+              "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
+              "should show, check the four sync times.\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
@@ -375,8 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "cuewright-cli: --directory needs a folder"},
         CommandLine{"DirectoryWithEmptyValue", "--directory= format", 2,
                     "cuewright-cli: --directory needs a folder"},
-        CommandLine{"DashCAttached", "-Cempty build", 1,
-                    "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
+        CommandLine{
+            "DashCAttached", "-Cempty build", 1,
+            "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
         CommandLine{"HelpOfAnUnknownCommand", "frob --help", 2, "cuewright-cli: unknown command frob"},
         CommandLine{"MissingFolder", "-C '{folder}/no-such-folder' format", 1,
                     "cuewright-cli: Cannot open subtitle.srt in {folder}/no-such-folder: the folder does not "
@@ -506,9 +509,10 @@ TEST(Cli, ADeletedWorkingFolderIsNamedByItsPath) {
     std::filesystem::create_directory(gone);
     const auto run = cli(gone, "format", "rmdir '" + gone.string() + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "cuewright-cli: Cannot get the working folder " + gone.string() +
-                           ": it has been deleted. Make the folder again at that path to go on working there, "
-                           "or start again from a folder that exists.\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: Cannot get the working folder " + gone.string() +
+                  ": it has been deleted. Make the folder again at that path to go on working there, "
+                  "or start again from a folder that exists.\n");
 }
 
 // As after "rm -r ep1; mkdir ep1" from another shell: the command works in

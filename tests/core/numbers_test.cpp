@@ -158,8 +158,12 @@ TEST(NumberText, RoundsToSignificantDigitsAndDropsTrailingZeros) {
 
 TEST(GroupedCount, SetsApartGroupsOfThreeDigitsWithCommas) {
     const std::vector<std::pair<std::size_t, std::string>> cases{
-        {0, "0"},         {999, "999"},         {1000, "1,000"},
-        {65536, "65,536"}, {100000, "100,000"}, {1605687, "1,605,687"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {65536, "65,536"},
+        {100000, "100,000"},
+        {1605687, "1,605,687"},
         {18446744073709551615u, "18,446,744,073,709,551,615"},
     };
     for (const auto& [count, expected] : cases) EXPECT_EQ(grouped_count(count), expected);
