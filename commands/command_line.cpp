@@ -87,7 +87,7 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
     if (operands.empty()) return "no command given" + quoting_hint(args);
     call.command = find_command(table, operands.front());
     if (call.command == nullptr) return "unknown command " + operands.front();
-    // A command's help is asked for whatever else is wrong with the line.
+    // The help of a command that exists, before its operands and options are checked.
     if (call.help) return {};
     const Command& command = *call.command;
     for (const auto& [name, value] : call.options)

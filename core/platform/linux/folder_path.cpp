@@ -29,7 +29,7 @@ std::filesystem::path current_folder() {
     auto folder = std::filesystem::current_path(error);
     if (!error) return folder;
     if (error.value() != ENOENT) throw working_folder_error(error);
-    const std::filesystem::path was = deleted_folder_path();
+    std::filesystem::path was = deleted_folder_path();
     std::error_code entered;
     if (!was.empty()) std::filesystem::current_path(was, entered);
     if (was.empty() || entered) throw working_folder_error(error, was);
