@@ -91,6 +91,14 @@ void warn(const std::string& text) {
     write_message(stderr, "cuewright-cli: warning: " + text + "\n");
 }
 
+// Why what was printed could not all reach standard output; empty when it
+// did.
+std::string standard_output_error() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+    return errno ? std::strerror(errno) : "write error";
+}
+
 int usage_error(const std::string& what) {
     write_message(stderr,
                   "cuewright-cli: " + what + "\n" + usage_text(commands()) + "Try 'cuewright-cli --help'.\n");
@@ -114,16 +122,24 @@ int run(const Invocation& call) {
     // only it; its line for -v then goes to standard error.
     write_message(stdout, outcome.output);
     if (call.verbose) write_message(outcome.output.empty() ? stdout : stderr, outcome.summary + "\n");
+    // The work is done and cannot be undone; what the user asked to be told
+    // of it must still reach them, or they must be told it did not.
+    if (const std::string why = standard_output_error(); !why.empty()) {
+        write_message(stderr, "cuewright-cli: " + command.title +
+                                  " done, but the report could not be written to standard output: " + why +
+                                  "\n");
+        std::clearerr(stdout);  // told once
+        return kFailed;
+    }
     return 0;
 }
 
 // What was printed must reach standard output, as with other command-line
 // tools: a full disk or a closed output is a failure.
 int flush_standard_output(int status) {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    write_message(stderr, std::string("cuewright-cli: cannot write to standard output: ") +
-                              (errno ? std::strerror(errno) : "write error") + "\n");
+    const std::string why = standard_output_error();
+    if (why.empty()) return status;
+    write_message(stderr, "cuewright-cli: cannot write to standard output: " + why + "\n");
     return kFailed;
 }
 

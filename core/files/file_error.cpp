@@ -80,6 +80,17 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
     }
 }
 
+Failure same_file_error(std::string_view name, std::string_view other, const std::filesystem::path& folder,
+                        bool other_is_read) {
+    const std::string why =
+        "it is the same file as " + std::string(other) +
+        (other_is_read ? ", which this command reads" : ", which this command also writes") +
+        " (a link leads from one name to the other, or both lead to one file)";
+    const std::string advice =
+        "Nothing was written. Make " + std::string(name) + " a file of its own, then run the command again.";
+    return worded("Cannot write", name, folder, {why, advice});
+}
+
 Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder) {
     if (!folder.empty() && error.value() == ENOENT) {
         return Failure(
