@@ -91,7 +91,13 @@ Failure same_file_error(std::string_view name, std::string_view other, const std
     return worded("Cannot write", name, folder, {why, advice});
 }
 
-Failure working_folder_error(const std::error_code& error) {
+Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder) {
+    if (!folder.empty() && error.value() == ENOENT) {
+        return Failure(
+            {"Cannot get the working folder ", path_part(folder),
+             ": it has been deleted. Make the folder again at that path to go on working there, or "
+             "start again from a folder that exists."});
+    }
     const std::string why = error.value() == ENOENT   ? "it has been deleted or moved"
                             : error.value() == EACCES ? "permission denied"
                                                       : lowercase_first(error.message());

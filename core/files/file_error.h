@@ -41,8 +41,8 @@ Failure same_file_error(std::string_view name, std::string_view other, const std
                         bool other_is_read);
 
 // The working folder itself cannot be found, as when it was deleted under
-// the running program.
-Failure working_folder_error(const std::error_code& error);
+// the running program; `folder` is the path it had, when known.
+Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder = {});
 
 // The folder given is named by a device name (Windows: CON, NUL, COM1...),
 // `device` the part of it that is.
