@@ -12,6 +12,8 @@ namespace cuewright {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+// For a file gone between the look and the opening.
+constexpr std::string_view kGoneAdvice = "Try again.";
 
 }  // namespace
 
@@ -20,7 +22,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& folder, std::string_view
     // A link that leads nowhere is no file to lose: the output makes its target.
     std::error_code error;
     if (!std::filesystem::exists(folder / path_from_utf8(name_), error)) return;
-    file_ = std::make_unique<InputFile>(folder, name, std::string_view{});
+    file_ = std::make_unique<InputFile>(folder, name, kGoneAdvice);
     block_ = std::make_unique<char[]>(kBlockSize);
 }
 
@@ -59,7 +61,7 @@ bool ReplacedFile::differs() {
 }
 
 std::string ReplacedFile::bytes() const {
-    InputFile file(folder_, name_, {});
+    InputFile file(folder_, name_, kGoneAdvice);
     std::string bytes;
     for (;;) {
         const std::size_t size = bytes.size();

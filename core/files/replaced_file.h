@@ -16,7 +16,7 @@ namespace cuewright {
 class ReplacedFile {
 public:
     // Opens `name` in `folder` when it exists. Throws Failure when it exists
-    // but cannot be opened.
+    // but cannot be read: what cannot be kept is not replaced.
     ReplacedFile(const std::filesystem::path& folder, std::string_view name);
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
@@ -26,7 +26,7 @@ public:
     void compare_line(std::string_view text);
 
     // Whether the old file exists and its bytes differ from the lines
-    // given; reads what is left of it. Throws Failure.
+    // given, a longer old file included. Throws Failure.
     bool differs();
 
     // The old file's bytes, read anew from its start. Throws Failure.
