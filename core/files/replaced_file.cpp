@@ -55,8 +55,11 @@ void ReplacedFile::compare_line(std::string_view text) {
 }
 
 bool ReplacedFile::differs() {
-    if (!file_) return false;
+    if (!file_) return differs_;
     if (!differs_) differs_ = fill();  // the old file is longer
+    // Closed before the commit: Windows replaces no file held open.
+    file_.reset();
+    block_.reset();
     return differs_;
 }
 

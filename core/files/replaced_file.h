@@ -26,7 +26,8 @@ public:
     void compare_line(std::string_view text);
 
     // Whether the old file exists and its bytes differ from the lines
-    // given, a longer old file included. Throws Failure.
+    // given, a longer old file included; the comparison ends and the file
+    // is closed. Throws Failure.
     bool differs();
 
     // The old file's bytes, read anew from its start. Throws Failure.
@@ -39,7 +40,7 @@ private:
 
     std::filesystem::path folder_;
     std::string name_;
-    std::unique_ptr<InputFile> file_;  // none when there was no old file
+    std::unique_ptr<InputFile> file_;  // none when there is no old file or the comparison ended
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0;      // bytes in the block
     std::size_t position_ = 0;  // the next byte of the block to compare
