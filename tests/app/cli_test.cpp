@@ -113,7 +113,7 @@ TEST(Cli, FormatKeepingATranslationSaysSoOnStandardErrorWithSuccess) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "The subtitle.txt in " + folder.path().string() +
+              "cuewright-cli: warning: The subtitle.txt in " + folder.path().string() +
                   " held other text than Format wrote (a translation, perhaps); it was kept as "
                   "subtitle.txt~ in the same folder. Rename it back to subtitle.txt to go on with it.\n");
     EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
