@@ -96,8 +96,10 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     channels.close(kInput);
     std::string warning;
     if (result.unread_lines > 0) warning = unread_warning(result.unread_lines, first_unread_line);
-    if (result.clamped_times > 0)
-        warning += (warning.empty() ? "" : " ") + clamp_warning(result.clamped_times, first_clamped_line);
+    if (result.clamped_times > 0) {
+        if (!warning.empty()) warning += ' ';
+        warning += clamp_warning(result.clamped_times, first_clamped_line);
+    }
     if (!warning.empty()) result.warning = std::move(warning);
     return result;
 }
