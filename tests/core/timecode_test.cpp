@@ -312,7 +312,9 @@ TEST(FindArrow, FindsTheFirstArrowOfEveryForm) {
     for (const Case& c : cases) {
         const auto arrow = find_arrow(c.line);
         ASSERT_EQ(arrow.has_value(), c.arrow.has_value()) << c.line;
-        if (arrow) EXPECT_EQ((std::vector<std::size_t>{arrow->at, arrow->size}), *c.arrow) << c.line;
+        if (arrow) {
+            EXPECT_EQ((std::vector<std::size_t>{arrow->at, arrow->size}), *c.arrow) << c.line;
+        }
     }
 }
 
@@ -332,9 +334,10 @@ TEST_P(ReadTimeLine, ReadsBothSidesOfTheFirstArrowOrNothing) {
     const auto times = read_time_line(GetParam().line);
     EXPECT_EQ(is_full_time_line(GetParam().line), GetParam().times.has_value());
     ASSERT_EQ(times.has_value(), GetParam().times.has_value());
-    if (times)
+    if (times) {
         EXPECT_EQ((std::vector<float>{times->start, times->end, static_cast<float>(times->kept_from)}),
                   *GetParam().times);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
