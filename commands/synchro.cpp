@@ -20,7 +20,7 @@ constexpr int kOutput = 2;
 // How many re-timed times had no timecode, and where the first came from.
 std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
     const bool one = clamped_times == 1;
-    return std::to_string(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
+    return grouped_count(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
            " outside 00:00:00,000 to 99:59:59,999 and " + (one ? "was" : "were") + " written in " +
            kTitresDureeSrt + " as the nearer of the two; " + (one ? "it" : "the first") +
            " comes from line " + std::to_string(first_line) + " of " + kSousTitresSrt + ". If " +

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OptionWithEmptyValue", {"points", "--film="}, "--film needs a FILM", "", {}, {}},
         Case{"OperandsNotTaken", {"points", "x"}, "points takes no arguments", "", {}, {}},
         Case{"SomeSyncTexts", {"synchro", "1", "2"}, "synchro takes no sync texts or all four", "", {}, {}},
-        Case{"UnknownCommand", {"frob"}, "unknown command frob", "", {}, {}}),
+        Case{"UnknownCommand", {"frob"}, "unknown command frob", "", {}, {}},
+        Case{"HelpOfACommandWhateverElseIsWrong", {"synchro", "1", "--help"}, "", "synchro", {}, {}}),
     testing::CaseName());
 
 TEST(CommandLine, ShowsTheCommandsOptionsInUsageAndHelp) {

@@ -20,7 +20,8 @@ class WindowMessagesTest : public QObject {
 
 private slots:
     // The working folder deleted under a running window, found through the
-    // real lookup of the current folder.
+    // real lookup of the current folder: named by its path, and used again
+    // once a folder is made at that path.
     void deletedWorkingFolder() {
         TempFolder parent;
         const auto gone = parent / "gone";
@@ -41,10 +42,18 @@ private slots:
         QCOMPARE(feedback.messages.size(), std::size_t{3});
         for (const Message& message : feedback.messages) {
             QCOMPARE(message.kind, QString("failed"));
-            QCOMPARE(message.text, QString("Cannot get the working folder: it has been deleted or moved. "
-                                           "Start again from a folder that exists."));
+            QCOMPARE(message.text, "Cannot get the working folder " + QString::fromStdString(gone.string()) +
+                                       ": it has been deleted. Make the folder again at that path to go on "
+                                       "working there, or start again from a folder that exists.");
         }
         QCOMPARE(go_captions(window), QString("Go Go Go"));
+
+        std::filesystem::create_directory(gone);
+        write_file(gone / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne.\r\n");
+        control<QPushButton>(window, "Formatage")->click();
+        QCOMPARE(feedback.messages.size(), std::size_t{3});
+        QCOMPARE(go_captions(window), QString("OK Go Go"));
+        QCOMPARE(read_file(gone / "subtitle.txt"), std::string("One.\r\n"));
     }
 
     // A folder that cannot be found when the window opens is reported at the
