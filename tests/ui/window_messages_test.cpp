@@ -168,16 +168,18 @@ private slots:
         const auto folder = h.folder / "Films \xC3\xA9t\xC3\xA9";
         std::filesystem::create_directory(folder);
         h.lookup = [folder] { return std::filesystem::path(folder); };
+        // Hours enough to go beyond the float range.
+        const std::string hours = "1" + std::string(39, '0');
         write_file(folder / cuewright::kSousTitresSrt,
-                   "1\r\n00:00:1E+39 --> 00:00:02,000 caf\xE9\r\nText\r\n");
+                   "1\r\n" + hours + ":00:00 --> 00:00:02,000 caf\xE9\r\nText\r\n");
         h.button(kDuree)->click();
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
         QCOMPARE(h.feedback.messages[0].text,
                  QString::fromUtf8("Cannot re-time line 2 of sous-titres.srt in ") +
                      QString::fromStdString(h.folder.path().string()) +
-                     QString::fromUtf8(
-                         "/Films été: 00:00:1E+39 --> 00:00:02,000 café gives a time out of range. "
-                         "Correct that line, or choose other sync points."));
+                     QString::fromStdString("/Films été: " + hours +
+                                            ":00:00 --> 00:00:02,000 café gives a time out of range. "
+                                            "Correct that line, or choose other sync points."));
     }
 };
 
