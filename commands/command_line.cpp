@@ -123,8 +123,8 @@ std::string commands_help(const std::vector<Command>& table) {
         name.resize(std::max(name.size() + 1, kIndent.size()), ' ');
         help += name + indented(command.help, kIndent) + '\n';
         for (const CommandOption& option : command.options)
-            help += std::string(kIndent) + option.name + " " + option.value + '\n' + std::string(kOptionIndent) +
-                    indented(option.help, kOptionIndent) + '\n';
+            help += std::string(kIndent) + option.name + " " + option.value + '\n' +
+                    std::string(kOptionIndent) + indented(option.help, kOptionIndent) + '\n';
     }
     return help;
 }
