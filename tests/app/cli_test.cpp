@@ -535,6 +535,17 @@ TEST(Cli, ADeletedWorkingFolderIsNamedByItsPath) {
                   "or start again from a folder that exists.\n");
 }
 
+// A folder moved since the shell entered it is where the command works.
+TEST(Cli, AMovedWorkingFolderIsFollowed) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "before");
+    write_file(folder / "before" / "subtitle.srt", kSrt);
+    const auto run = cli(folder / "before", "format",
+                         "mv '" + (folder / "before").string() + "' '" + (folder / "after").string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder / "after" / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
 // As after "rm -r ep1; mkdir ep1" from another shell: the command works in
 // the new folder, as a relative -C does from it.
 TEST(Cli, AWorkingFolderMadeAgainAtItsPathIsUsed) {
