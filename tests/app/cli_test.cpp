@@ -108,6 +108,26 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
 
+// A translated subtitle.txt is kept as subtitle.txt~ and the user told; a
+// second Format over the same file says nothing.
+TEST(Cli, FormatKeepingATranslationSaysSoOnStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    write_file(folder / "subtitle.txt", "Un.\r\nDeux.\r\n");
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: The subtitle.txt in " + folder.path().string() +
+                  " held other text than Format wrote (a translation, perhaps); it was kept as "
+                  "subtitle.txt~ in the same folder. Rename it back to subtitle.txt to go on with it.\n");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
+    const auto again = cli(folder.path(), "format");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
+}
+
 TEST(Cli, FormatFindingNoSubtitleFailsAndKeepsTheEarlierOutputs) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", kSrt);
