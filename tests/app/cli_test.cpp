@@ -88,6 +88,11 @@ TEST(Cli, DashVCountsTheSubtitlesWrittenByEachCommand) {
     EXPECT_EQ(cli(folder.path(), "-v synchro").out,
               "synchro: 1,234 subtitles -> titres-dur\xC3\xA9"
               "e.srt; scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
+    // A time line copied as it was, not re-timed, is still a subtitle written.
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> soon\r\nA\r\n\r\n2\r\n00:00:03,000 --> "
+                                           "00:00:04,000\r\nB\r\n");
+    const std::string copied = cli(folder.path(), "-v synchro").out;
+    EXPECT_EQ(copied.rfind("synchro: 2 subtitles -> ", 0), 0u) << copied;
 }
 
 TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
