@@ -18,13 +18,25 @@ constexpr int kInput = 1;
 constexpr int kOutput = 2;
 
 // How many re-timed times had no timecode, and where the first came from.
-Message clamp_warning(std::size_t clamped_times, std::size_t first_line) {
+std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
     const bool one = clamped_times == 1;
     return grouped_count(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
            " outside 00:00:00,000 to 99:59:59,999 and " + (one ? "was" : "were") + " written in " +
            kTitresDureeSrt + " as the nearer of the two; " + (one ? "it" : "the first") +
            " comes from line " + std::to_string(first_line) + " of " + kSousTitresSrt + ". If " +
            (one ? "that subtitle" : "those subtitles") + " should show, check the four sync times.";
+}
+
+// How many time lines could not be read as times and were copied as they
+// were, and where the first stands.
+std::string unread_warning(std::size_t unread_lines, std::size_t first_line) {
+    const bool one = unread_lines == 1;
+    return count_of(unread_lines, "time line", "time lines") + " of " + kSousTitresSrt +
+           (one ? " was copied into " : " were copied into ") + kTitresDureeSrt +
+           (one ? " as it was, not re-timed: its" : " as they were, not re-timed: their") +
+           " start and end are not both times. " + (one ? "It is" : "The first is") + " line " +
+           std::to_string(first_line) + ". Write " + (one ? "it" : "each") +
+           " as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run Synchro again.";
 }
 
 }  // namespace
@@ -41,6 +53,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
 
     SynchroResult result;
     std::size_t first_clamped_line = 0;
+    std::size_t first_unread_line = 0;
     std::string retimed;
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
@@ -54,19 +67,25 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         channels.write_line(kOutput, *line);
         const auto time_line = Next_Line(input);
         if (!time_line) break;
-        if (!Test_Time_Line(*time_line)) continue;  // the line after the index line is left out
+        if (!is_time_line(*time_line)) continue;  // the line after the index line is left out
         const std::size_t line_number = input.lines_read();
         const SyncOutcome outcome = Sync_Line(*time_line, map, retimed);
-        if (!outcome.retimed) {
+        if (outcome.result == LineRetiming::OutOfRange) {
             throw Failure(
                 {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",
                  path_part(folder), ": ", file_bytes_part(*time_line),
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
-        channels.write_line(kOutput, retimed);
-        ++result.retimed_lines;
-        if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
-        result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+        if (outcome.result == LineRetiming::NotTimes) {
+            // Never re-timed from guessed positions: copied, and told.
+            channels.write_line(kOutput, *time_line);
+            if (result.unread_lines++ == 0) first_unread_line = line_number;
+        } else {
+            channels.write_line(kOutput, retimed);
+            ++result.retimed_lines;
+            if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
+            result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+        }
         // The subtitle's first text line, copied whatever it holds.
         const auto text = Next_Line(input);
         if (!text) break;
@@ -75,7 +94,13 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
 
     channels.close(kOutput);
     channels.close(kInput);
-    if (result.clamped_times > 0) result.warning = clamp_warning(result.clamped_times, first_clamped_line);
+    std::string warning;
+    if (result.unread_lines > 0) warning = unread_warning(result.unread_lines, first_unread_line);
+    if (result.clamped_times > 0) {
+        if (!warning.empty()) warning += ' ';
+        warning += clamp_warning(result.clamped_times, first_clamped_line);
+    }
+    if (!warning.empty()) result.warning = std::move(warning);
     return result;
 }
 

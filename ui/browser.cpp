@@ -53,9 +53,9 @@ std::optional<double> Browser::browsed_start() const {
     const int v = controls_.browser_scroll->value();
     if (!has_entry(v)) return std::nullopt;
     // The start as Synchro reads it, so the player goes where the map starts from.
-    const float start = read_time_line(state_.Time_Table.entry(static_cast<std::size_t>(v))).start;
-    if (!std::isfinite(start)) return std::nullopt;
-    return start;
+    const auto times = read_time_line(state_.Time_Table.entry(static_cast<std::size_t>(v)));
+    if (!times || !std::isfinite(times->start)) return std::nullopt;
+    return times->start;
 }
 
 void Browser::show_browsed() {
@@ -90,6 +90,7 @@ void Browser::take_end() {
 void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButton& button, QLabel& index,
                    QLineEdit& file_box, QLineEdit& real_box) {
     if (!has_entry(v) || !in_order) {
+        if (quiet_) return;
         feedback_.beep();
         feedback_.explain(&button, has_entry(v) ? out_of_order
                                                 : QStringLiteral("No subtitle to choose: run Format first"));
@@ -133,6 +134,12 @@ void Browser::set_up() {
     take_end();
     scroll.setValue(1);
     take_start();
+}
+
+void Browser::set_up_at_start() {
+    quiet_ = true;
+    set_up();
+    quiet_ = false;
 }
 
 }  // namespace cuewright
