@@ -175,7 +175,7 @@ TEST(InterruptedCommit, APowerCutAtAnyStepOfFormatLeavesAWholePairAfterTheNextCo
                 link_entries(top / ("before-" + std::to_string(kept)), after.path());
                 ASSERT_EQ(failure_of([&] { build_command(after.path()); }), "no failure");
                 ASSERT_TRUE(whole_pair(after));
-                ASSERT_EQ(list_folder(after.path()), "sous-titres.srt\n" + kPairListing);
+                ASSERT_EQ(list_folder(after.path()), "sous-titres.srt\n" + pair_listing(after));
                 ++cuts;
                 old_pairs += read_file(after / kSubtitleTxt) == kOldTexts;
             }
