@@ -75,7 +75,7 @@ bench: build
 	  $$(test -x $$window && echo --window $$window) --data $(BUILD_DIR)/bench-data --pairs $(BENCH_PAIRS)
 
 verify: build
-	$(BUILD_DIR)/verify/timecode_paths_verify
+	$(BUILD_DIR)/verify/timecode_paths_verify $(JOBS)
 
 run: build
 	@bash scripts/run-window.sh $(BUILD_DIR)
