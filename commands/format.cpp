@@ -50,7 +50,7 @@ Failure no_subtitle(const FormatResult& result, const std::filesystem::path& fol
 
 // Writes the two files and, when `tables` is given, fills them with the same
 // subtitles.
-FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
+FormatResult split(const std::filesystem::path& folder, WorkState* tables, EntryReading reading) {
     Channels channels(folder);
     channels.open_read(kInput, kSubtitleSrt);
     channels.open_write(kTexts, kSubtitleTxt);
@@ -58,7 +58,7 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
 
     FormatResult result;
     LineInput& input = channels.input(kInput);
-    SubtitleReader subtitles(input);
+    SubtitleReader subtitles(input, reading);
     while (const auto subtitle = subtitles.next()) {
         channels.write_line(kTimes, subtitle->time_line);
         channels.write_line(kTexts, subtitle->text);
@@ -79,19 +79,19 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
 
 }  // namespace
 
-FormatResult format_command(WorkState& state, const std::filesystem::path& folder) {
+FormatResult format_command(WorkState& state, const std::filesystem::path& folder, EntryReading reading) {
     // The run fills tables of its own, which replace the work state's only
     // when the command completes: a failed run leaves the tables matching
     // the files.
     WorkState tables;
-    FormatResult result = split(folder, &tables);
+    FormatResult result = split(folder, &tables, reading);
     state.Time_Table = std::move(tables.Time_Table);
     state.Text_Table = std::move(tables.Text_Table);
     return result;
 }
 
-FormatResult format_command(const std::filesystem::path& folder) {
-    return split(folder, nullptr);
+FormatResult format_command(const std::filesystem::path& folder, EntryReading reading) {
+    return split(folder, nullptr, reading);
 }
 
 }  // namespace cuewright

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/messages/message.h"
+#include "core/subtitles/usual_entry.h"
 #include "core/subtitles/work_state.h"
 
 namespace cuewright {
@@ -22,10 +23,12 @@ struct FormatResult {
 // clean, whatever ran before. Throws Failure, also when no subtitle with
 // text is found; a failed run leaves both outputs and the work state as they
 // were.
-FormatResult format_command(WorkState& state, const std::filesystem::path& folder);
+// `reading` is for the check that both readings write the same bytes.
+FormatResult format_command(WorkState& state, const std::filesystem::path& folder,
+                            EntryReading reading = EntryReading::Whole);
 
 // The same for the command line, which shows no table: it writes the two
 // files and keeps nothing, so its memory does not grow with the file.
-FormatResult format_command(const std::filesystem::path& folder);
+FormatResult format_command(const std::filesystem::path& folder, EntryReading reading = EntryReading::Whole);
 
 }  // namespace cuewright

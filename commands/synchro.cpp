@@ -9,6 +9,7 @@
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
 #include "core/time/retiming.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
@@ -29,7 +30,8 @@ Message clamp_warning(std::size_t clamped_times, std::size_t first_line) {
 
 }  // namespace
 
-SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts) {
+SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts,
+                              EntryReading reading) {
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
@@ -42,10 +44,32 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     SynchroResult result;
     std::size_t first_clamped_line = 0;
     std::string retimed;
+    const auto count = [&](const SyncOutcome& outcome, std::size_t line_number) {
+        ++result.retimed_lines;
+        if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
+        result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+    };
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     LineInput& input = channels.input(kInput);
-    while (const auto line = Next_Line(input)) {
+    for (;;) {
+        // A usual entry is written as it was read but for its two times,
+        // re-timed in place; the lines of any other are taken one by one.
+        const auto entry = reading == EntryReading::Whole ? usual_entry(input.unread()) : std::nullopt;
+        if (entry) {
+            const SyncOutcome outcome = Sync_Line(entry->time_line, map, retimed);
+            if (outcome.retimed && retimed.size() == kTimeLineWidth) {
+                if (entry->index != "1") channels.write_line(kOutput, {});
+                channels.write_bytes(kOutput, entry->head);
+                channels.write_bytes(kOutput, retimed);
+                channels.write_bytes(kOutput, entry->tail);
+                count(outcome, input.lines_read() + entry->time_line_number);
+                input.take(entry->size, entry->lines);
+                continue;
+            }
+        }
+        const auto line = Next_Line(input);
+        if (!line) break;
         if (!is_number_text(*line)) {
             channels.write_line(kOutput, *line);
             continue;
@@ -64,9 +88,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
         channels.write_line(kOutput, retimed);
-        ++result.retimed_lines;
-        if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
-        result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+        count(outcome, line_number);
         // The subtitle's first text line, copied whatever it holds.
         const auto text = Next_Line(input);
         if (!text) break;

@@ -53,6 +53,8 @@ public:
     // The lines of a channel open for reading, valid until it is closed.
     LineInput& input(int channel);
     void write_line(int channel, std::string_view text);
+    // Writes bytes as they are: lines already ended by CR LF.
+    void write_bytes(int channel, std::string_view bytes);
 
     // Closing a channel that is not open does nothing. Closing a written
     // channel moves its file into place and may throw Failure.

@@ -8,14 +8,16 @@
 namespace cuewright {
 
 std::optional<Subtitle> SubtitleReader::next() {
-    if (!started_) {
-        started_ = true;
-        line_ = Next_Line(input_);
-    }
-    while (line_) {
+    for (;;) {
+        if (!pending_) {
+            if (const auto usual = take_usual()) return usual;
+            line_ = Next_Line(input_);
+            pending_ = true;
+        }
+        if (!line_) break;
         if (!is_number_text(*line_)) {
             add_text(*line_);
-            line_ = Next_Line(input_);
+            pending_ = false;
             continue;
         }
         index_line_.assign(*line_);
@@ -36,11 +38,59 @@ std::optional<Subtitle> SubtitleReader::next() {
         time_line_.assign(*line_);
         text_.clear();
         ++ordinal_;
-        line_ = Next_Line(input_);
+        pending_ = false;
         if (done) return Subtitle{done_time_line_, done_text_};
     }
     if (finish()) return Subtitle{done_time_line_, done_text_};
     return std::nullopt;
+}
+
+// Takes a usual entry whole, or the usual body of the subtitle whose time
+// line was just read, where the next entry starts as usually. Not tried in
+// the middle of a subtitle's text, so that a file of another kind costs at
+// most one look at each entry.
+std::optional<Subtitle> SubtitleReader::take_usual() {
+    if (reading_ != EntryReading::Whole || (open_ && has_text_)) return std::nullopt;
+    const std::string_view bytes = input_.unread();
+    std::string_view time_line;
+    UsualBody body;
+    std::size_t size = 0;
+    std::size_t lines = 0;
+    if (open_) {
+        const auto found = usual_body(bytes, true);
+        if (!found) return std::nullopt;
+        body = *found;
+        size = body.size;
+        lines = body.lines;
+        time_line = time_line_;
+    } else {
+        const auto entry = usual_entry(bytes);
+        if (!entry) return std::nullopt;
+        body = entry->body;
+        size = entry->size;
+        lines = entry->lines;
+        time_line = entry->time_line;
+    }
+    if (!starts_usual_entry(bytes.substr(size))) return std::nullopt;
+    input_.take(size, lines);
+    if (!open_) ++ordinal_;
+    open_ = false;
+    // One text line is handed out where it lies; more are joined.
+    constexpr std::size_t kLineEndSize = 2;  // CR LF
+    std::string_view text = body.texts.substr(0, body.texts.size() - kLineEndSize);
+    if (text.find('\r') != std::string_view::npos) {
+        done_text_.clear();
+        for_each_text_line(body.texts, [&](std::string_view line) {
+            if (!done_text_.empty()) done_text_ += ' ';
+            done_text_ += line;
+        });
+        text = done_text_;
+    }
+    if (time_line.data() == time_line_.data()) {
+        std::swap(done_time_line_, time_line_);
+        time_line = done_time_line_;
+    }
+    return Subtitle{time_line, text};
 }
 
 void SubtitleReader::add_text(std::string_view line) {

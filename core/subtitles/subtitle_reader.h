@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/files/line_input.h"
+#include "core/subtitles/usual_entry.h"
 
 namespace cuewright {
 
@@ -21,10 +22,13 @@ struct Subtitle {
 // significant line is a time line (Test_Time_Line); every other significant
 // line is text of the subtitle before it, so a number among the text
 // ("2012") stays text, and lines before the first subtitle belong to none.
-// A subtitle without text is left out and counted.
+// A subtitle without text is left out and counted. Usual entries
+// (usual_entry.h) are taken whole where the entry after them starts as
+// usually too, which shows that their text has ended.
 class SubtitleReader {
 public:
-    explicit SubtitleReader(LineInput& input) : input_(input) {}
+    explicit SubtitleReader(LineInput& input, EntryReading reading = EntryReading::Whole)
+        : input_(input), reading_(reading) {}
 
     // The next subtitle that has text; its views stay valid until the next
     // call. No value once the input runs out.
@@ -36,12 +40,14 @@ public:
     std::size_t first_left_out() const { return first_left_out_; }
 
 private:
+    std::optional<Subtitle> take_usual();
     void add_text(std::string_view line);
     bool finish();
 
     LineInput& input_;
-    std::optional<std::string_view> line_;  // read, not yet looked at
-    bool started_ = false;
+    EntryReading reading_;
+    std::optional<std::string_view> line_;  // read, not yet looked at, while `pending_`
+    bool pending_ = false;
     std::string index_line_;  // kept while the line after it is read
     // The subtitle being gathered, and the one last handed out.
     bool open_ = false;
