@@ -14,7 +14,9 @@ namespace cuewright {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTimeLineShape = "00:00:00,000 --> 00:00:00,000";  // 0 for any digit
+// Each digit the highest one its place may hold: minutes and seconds are at
+// most 59.
+constexpr std::string_view kTimeLineShape = "99:59:59,999 --> 99:59:59,999";
 
 // The first CR, LF or ">" at or after `at`, or the end: a text line ends at
 // the first of them or is not usual. Sixteen bytes at a time where the
@@ -51,24 +53,31 @@ std::optional<std::string_view> text_line_at(std::string_view bytes, std::size_t
     return line;
 }
 
-// The 29 bytes at `line` hold kTimeLineShape's digits and separators.
+// The 29 bytes at `line` hold kTimeLineShape's separators, and digits no
+// higher than its own where it has digits.
 bool is_usual_time_line(const char* line) {
 #if defined(__SSE2__) || defined(_M_X64)
-    // Two overlapping loads cover the line; in each lane a digit is wanted
-    // where the shape has 0 and the shape's own byte elsewhere.
+    // Two overlapping loads cover the line. The bytes less '0', unsigned, are
+    // no higher than the shape's own in a digit's place; elsewhere the bytes
+    // are the shape's.
     const auto lanes = [line](std::size_t from) {
+        const __m128i zero = _mm_set1_epi8('0');
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
         const __m128i shape = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTimeLineShape.data() + from));
-        const __m128i digit_wanted = _mm_cmpeq_epi8(shape, _mm_set1_epi8('0'));
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+        const __m128i highest = _mm_sub_epi8(shape, zero);
+        const __m128i digit_place = _mm_cmpeq_epi8(_mm_min_epu8(highest, _mm_set1_epi8(9)), highest);
+        const __m128i offset = _mm_sub_epi8(bytes, zero);
+        const __m128i digit_fits = _mm_cmpeq_epi8(_mm_min_epu8(offset, highest), offset);
         const __m128i same = _mm_cmpeq_epi8(bytes, shape);
-        return _mm_movemask_epi8(_mm_or_si128(_mm_and_si128(digit_wanted, digit), _mm_andnot_si128(digit_wanted, same)));
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_and_si128(digit_place, digit_fits), _mm_andnot_si128(digit_place, same)));
     };
     return lanes(0) == 0xFFFF && lanes(kTimeLineShape.size() - 16) == 0xFFFF;
 #else
-    for (std::size_t i = 0; i < kTimeLineShape.size(); ++i)
-        if (kTimeLineShape[i] == '0' ? !is_digit(line[i]) : line[i] != kTimeLineShape[i]) return false;
+    for (std::size_t i = 0; i < kTimeLineShape.size(); ++i) {
+        const char wanted = kTimeLineShape[i];
+        if (is_digit(wanted) ? !is_digit(line[i]) || line[i] > wanted : line[i] != wanted) return false;
+    }
     return true;
 #endif
 }

@@ -8,7 +8,8 @@ namespace cuewright {
 
 // The entry nearly every SubRip file is made of, at the start of some bytes:
 // any empty lines, an index line of digits, the time line
-// "dd:dd:dd,ddd --> dd:dd:dd,ddd", one or more text lines, then an empty
+// "hh:mm:ss,mmm --> hh:mm:ss,mmm" (minutes and seconds at most 59), one or
+// more text lines, then an empty
 // line, every line ending in CR LF. A text line is not empty, has no space or
 // tab at either end, does not start with ";" and holds no ">" (an arrow
 // could make it a time line); after the first it is no number (which could

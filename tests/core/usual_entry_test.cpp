@@ -47,6 +47,8 @@ TEST(UsualEntry, LeavesEveryOtherShapeAlone) {
         crlf({"1", "0:00:01,000 --> 00:00:02,500", "Text", ""}),
         crlf({"1", "00:00:01,000 -->  00:00:02,50", "Text", ""}),
         crlf({"1", "00:0a:01,000 --> 00:00:02,500", "Text", ""}),
+        crlf({"1", "00:60:01,000 --> 00:00:02,500", "Text", ""}),  // minutes or seconds beyond 59
+        crlf({"1", "00:00:01,000 --> 00:00:60,500", "Text", ""}),
         crlf({"+1", kTime, "Text", ""}),                 // an index that is no plain number
         crlf({"1 ", kTime, "Text", ""}),
         crlf({"1", "", kTime, "Text", ""}),              // the time line not right after the index
@@ -58,6 +60,12 @@ TEST(UsualEntry, LeavesEveryOtherShapeAlone) {
         "",
     };
     for (const std::string& bytes : others) EXPECT_FALSE(usual_entry(bytes)) << ::testing::PrintToString(bytes);
+}
+
+TEST(UsualEntry, TakesEveryDigitWhereItMayStand) {
+    for (const char* time : {"00:00:00,000 --> 00:00:00,000", "99:59:59,999 --> 99:59:59,999",
+                             "12:34:56,789 --> 98:07:45,610"})
+        EXPECT_TRUE(usual_entry(crlf({"1", time, "Text", ""}))) << time;
 }
 
 TEST(UsualEntry, TheFirstTextLineMayBeANumber) {
