@@ -27,8 +27,9 @@ std::string contents(const char* name) {
 std::string format_told(EntryReading reading) {
     try {
         const FormatResult result = format_command(fuzzing::folder(), reading);
-        return contents(kSubtitleTxt) + "|" + contents(kSubtitleDat) + "|" + std::to_string(result.subtitles) +
-               " " + std::to_string(result.first_left_out) + " " + result.warning.text();
+        return contents(kSubtitleTxt) + "|" + contents(kSubtitleDat) + "|" +
+               std::to_string(result.subtitles) + " " + std::to_string(result.first_left_out) + " " +
+               result.warning.text();
     } catch (const Failure& failure) {
         return failure.what();
     }

@@ -97,8 +97,8 @@ std::optional<std::size_t> head_at(std::string_view bytes, std::size_t at, Usual
     entry.head = bytes.substr(index_at, at - index_at);
     ++entry.lines;
 
-    if (bytes.size() - at < kTimeLineShape.size() + kLineEnd.size() || !is_usual_time_line(bytes.data() + at) ||
-        !line_end_at(bytes, at + kTimeLineShape.size()))
+    if (bytes.size() - at < kTimeLineShape.size() + kLineEnd.size() ||
+        !is_usual_time_line(bytes.data() + at) || !line_end_at(bytes, at + kTimeLineShape.size()))
         return std::nullopt;
     entry.time_line = bytes.substr(at, kTimeLineShape.size());
     entry.time_line_number = ++entry.lines;

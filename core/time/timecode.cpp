@@ -87,7 +87,7 @@ std::optional<float> quick_read(std::string_view text) {
     const auto digit = [text](std::size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
     };
-    const unsigned digits[9] = {digit(0), digit(1), digit(3), digit(4), digit(6),
+    const unsigned digits[9] = {digit(0), digit(1), digit(3),  digit(4), digit(6),
                                 digit(7), digit(9), digit(10), digit(11)};
     bool all_digits = true;
     for (const unsigned d : digits) all_digits &= d <= 9;
@@ -97,10 +97,10 @@ std::optional<float> quick_read(std::string_view text) {
     // rounding boundary (a count of milliseconds over 1000 is never that
     // near one it is not on), so the float nearest hh:mm:ss,mmm as a whole
     // number of milliseconds over 1000, a tie to the even one, is its value.
+    const unsigned whole_seconds =
+        (digits[0] * 10 + digits[1]) * 3600 + (digits[2] * 10 + digits[3]) * 60 + digits[4] * 10 + digits[5];
     const std::uint64_t milliseconds =
-        ((digits[0] * 10 + digits[1]) * 3600 + (digits[2] * 10 + digits[3]) * 60 + digits[4] * 10 + digits[5]) *
-            std::uint64_t{1000} +
-        digits[6] * 100 + digits[7] * 10 + digits[8];
+        std::uint64_t{whole_seconds} * 1000 + (digits[6] * 100 + digits[7] * 10 + digits[8]);
     if (milliseconds == 0) return 0.0f;
     // Scaled by 2^shift so that the quotient by 1000 has the 24 bits of a
     // float's significand.

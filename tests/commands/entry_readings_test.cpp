@@ -51,9 +51,24 @@ public:
 
     // The same with a few edits where a reading could go wrong.
     std::string mutated(std::string srt) {
-        static const char* const kPieces[] = {"\r\n", "\r", "\n", " ", "\t", ";", ">", "-->", " --> ",
-                                              "2012", "\r\n\r\n", "1\r\n", "00:00:01,000 --> 00:00:02,000\r\n",
-                                              ":", ",", "\xEF\xBB\xBF", "-1", "1e30"};
+        static const char* const kPieces[] = {"\r\n",
+                                              "\r",
+                                              "\n",
+                                              " ",
+                                              "\t",
+                                              ";",
+                                              ">",
+                                              "-->",
+                                              " --> ",
+                                              "2012",
+                                              "\r\n\r\n",
+                                              "1\r\n",
+                                              "00:00:01,000 --> 00:00:02,000\r\n",
+                                              ":",
+                                              ",",
+                                              "\xEF\xBB\xBF",
+                                              "-1",
+                                              "1e30"};
         for (int edits = pick(1, 6); edits > 0 && !srt.empty(); --edits) {
             const auto at = static_cast<std::size_t>(pick(0, static_cast<int>(srt.size()) - 1));
             switch (pick(0, 3)) {
@@ -73,10 +88,11 @@ private:
         return text;
     }
     std::string text() {
-        static const char* const kWords[] = {"Hello", "world,", "caf\xC3\xA9", "-", "[music]", "x:y",
-                                             "42",    "3.5",    "a\tb",        "It's", "WHAT?", "<i>"};
+        static const char* const kWords[] = {"Hello", "world,", "caf\xC3\xA9", "-",    "[music]", "x:y",
+                                             "42",    "3.5",    "a\tb",        "It's", "WHAT?",   "<i>"};
         std::string line = kWords[pick(0, std::size(kWords) - 1)];
-        for (int n = pick(0, 5); n > 0; --n) line += std::string(" ") + kWords[pick(0, std::size(kWords) - 1)];
+        for (int n = pick(0, 5); n > 0; --n)
+            line += std::string(" ") + kWords[pick(0, std::size(kWords) - 1)];
         return line;
     }
 
@@ -104,8 +120,9 @@ std::string synchro_told(const std::filesystem::path& folder, const SyncTexts& t
     try {
         WorkState state;
         const SynchroResult result = synchro_command(state, folder, texts, reading);
-        return read_file(folder / path_from_utf8(kTitresDureeSrt)) + "|" + std::to_string(result.retimed_lines) +
-               " " + std::to_string(result.clamped_times) + " " + result.warning.text();
+        return read_file(folder / path_from_utf8(kTitresDureeSrt)) + "|" +
+               std::to_string(result.retimed_lines) + " " + std::to_string(result.clamped_times) + " " +
+               result.warning.text();
     } catch (const Failure& failure) {
         return std::string("failed: ") + failure.what();
     }
@@ -118,7 +135,8 @@ std::string synchro_told(const std::filesystem::path& folder, const SyncTexts& t
         return ::testing::AssertionFailure() << "Format differs on " << ::testing::PrintToString(srt);
     write_file(folder / kSousTitresSrt, srt);
     for (const SyncTexts& texts : kSyncTexts)
-        if (synchro_told(folder, texts, EntryReading::Whole) != synchro_told(folder, texts, EntryReading::LineByLine))
+        if (synchro_told(folder, texts, EntryReading::Whole) !=
+            synchro_told(folder, texts, EntryReading::LineByLine))
             return ::testing::AssertionFailure() << "Synchro differs through " << texts.real_start << " on "
                                                  << ::testing::PrintToString(srt);
     return ::testing::AssertionSuccess();

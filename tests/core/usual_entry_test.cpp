@@ -34,37 +34,38 @@ TEST(UsualEntry, TakesTheEntryThroughItsEmptyLineWithItsParts) {
 // Everything else is left to the line-by-line reading.
 TEST(UsualEntry, LeavesEveryOtherShapeAlone) {
     const std::vector<std::string> others = {
-        crlf({"1", kTime, "Text"}),                     // not ended by an empty line in the bytes
-        crlf({"1", kTime, ""}),                          // no text
-        crlf({"1", kTime, "Text", " "}),                 // a blank line is not empty
-        crlf({"1", kTime, "Text", "2012", ""}),          // a number after the first text line
-        crlf({"1", kTime, " Text", ""}),                 // blanks at either end
+        crlf({"1", kTime, "Text"}),              // not ended by an empty line in the bytes
+        crlf({"1", kTime, ""}),                  // no text
+        crlf({"1", kTime, "Text", " "}),         // a blank line is not empty
+        crlf({"1", kTime, "Text", "2012", ""}),  // a number after the first text line
+        crlf({"1", kTime, " Text", ""}),         // blanks at either end
         crlf({"1", kTime, "Text\t", ""}),
-        crlf({"1", kTime, ";Text", ""}),                 // a comment
-        crlf({"1", kTime, "a -> b", ""}),                // a possible arrow
-        crlf({"1", kTime + " X1:40", "Text", ""}),       // more than the two times
+        crlf({"1", kTime, ";Text", ""}),            // a comment
+        crlf({"1", kTime, "a -> b", ""}),           // a possible arrow
+        crlf({"1", kTime + " X1:40", "Text", ""}),  // more than the two times
         crlf({"1", "00:00:01.000 --> 00:00:02,500", "Text", ""}),
         crlf({"1", "0:00:01,000 --> 00:00:02,500", "Text", ""}),
         crlf({"1", "00:00:01,000 -->  00:00:02,50", "Text", ""}),
         crlf({"1", "00:0a:01,000 --> 00:00:02,500", "Text", ""}),
         crlf({"1", "00:60:01,000 --> 00:00:02,500", "Text", ""}),  // minutes or seconds beyond 59
         crlf({"1", "00:00:01,000 --> 00:00:60,500", "Text", ""}),
-        crlf({"+1", kTime, "Text", ""}),                 // an index that is no plain number
+        crlf({"+1", kTime, "Text", ""}),  // an index that is no plain number
         crlf({"1 ", kTime, "Text", ""}),
-        crlf({"1", "", kTime, "Text", ""}),              // the time line not right after the index
-        "1\n" + kTime + "\nText\n\n",                  // other line ends
+        crlf({"1", "", kTime, "Text", ""}),  // the time line not right after the index
+        "1\n" + kTime + "\nText\n\n",        // other line ends
         "1\r\n" + kTime + "\r\nText\r\r\n\r\n",
         "1\r\n" + kTime + "\r\nText\n\r\n",
         "1\r\n" + kTime + "\r\nText\r\n\r",
-        "1\r\n" + kTime.substr(0, 20),                   // cut off
+        "1\r\n" + kTime.substr(0, 20),  // cut off
         "",
     };
-    for (const std::string& bytes : others) EXPECT_FALSE(usual_entry(bytes)) << ::testing::PrintToString(bytes);
+    for (const std::string& bytes : others)
+        EXPECT_FALSE(usual_entry(bytes)) << ::testing::PrintToString(bytes);
 }
 
 TEST(UsualEntry, TakesEveryDigitWhereItMayStand) {
-    for (const char* time : {"00:00:00,000 --> 00:00:00,000", "99:59:59,999 --> 99:59:59,999",
-                             "12:34:56,789 --> 98:07:45,610"})
+    for (const char* time :
+         {"00:00:00,000 --> 00:00:00,000", "99:59:59,999 --> 99:59:59,999", "12:34:56,789 --> 98:07:45,610"})
         EXPECT_TRUE(usual_entry(crlf({"1", time, "Text", ""}))) << time;
 }
 
