@@ -5,6 +5,7 @@
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/files/line_output.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
@@ -52,6 +53,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     LineInput& input = channels.input(kInput);
+    LineOutput& output = channels.output(kOutput);
     for (;;) {
         // A usual entry is written as it was read but for its two times,
         // re-timed in place; the lines of any other are taken one by one.
@@ -59,10 +61,10 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         if (entry) {
             const SyncOutcome outcome = Sync_Line(entry->time_line, map, retimed);
             if (outcome.retimed && retimed.size() == kTimeLineWidth) {
-                if (entry->index != "1") channels.write_line(kOutput, {});
-                channels.write_bytes(kOutput, entry->head);
-                channels.write_bytes(kOutput, retimed);
-                channels.write_bytes(kOutput, entry->tail);
+                if (entry->index != "1") output.write_line({});
+                output.write_bytes(entry->head);
+                output.write_bytes(retimed);
+                output.write_bytes(entry->tail);
                 count(outcome, input.lines_read() + entry->time_line_number);
                 input.take(entry->size, entry->lines);
                 continue;
@@ -71,11 +73,11 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         const auto line = Next_Line(input);
         if (!line) break;
         if (!is_number_text(*line)) {
-            channels.write_line(kOutput, *line);
+            output.write_line(*line);
             continue;
         }
-        if (*line != "1") channels.write_line(kOutput, {});
-        channels.write_line(kOutput, *line);
+        if (*line != "1") output.write_line({});
+        output.write_line(*line);
         const auto time_line = Next_Line(input);
         if (!time_line) break;
         if (!Test_Time_Line(*time_line)) continue;  // the line after the index line is left out
@@ -87,12 +89,12 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
                  path_part(folder), ": ", file_bytes_part(*time_line),
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
-        channels.write_line(kOutput, retimed);
+        output.write_line(retimed);
         count(outcome, line_number);
         // The subtitle's first text line, copied whatever it holds.
         const auto text = Next_Line(input);
         if (!text) break;
-        channels.write_line(kOutput, *text);
+        output.write_line(*text);
     }
 
     channels.close(kOutput);

@@ -75,8 +75,10 @@ void Channels::write_line(int channel, std::string_view text) {
     slot(channel).output->write_line(text);
 }
 
-void Channels::write_bytes(int channel, std::string_view bytes) {
-    slot(channel).output->write_bytes(bytes);
+LineOutput& Channels::output(int channel) {
+    Slot& open = slot(channel);
+    assert(open.output);
+    return *open.output;
 }
 
 void Channels::close_together(int first, int second, const std::optional<KeptCopy>& copy) {

@@ -50,6 +50,8 @@ std::optional<Subtitle> SubtitleReader::next() {
 // the middle of a subtitle's text, so that a file of another kind costs at
 // most one look at each entry.
 std::optional<Subtitle> SubtitleReader::take_usual() {
+    // The head found last time is good only for the very next look.
+    const char* const known_head_at = std::exchange(next_head_at_, nullptr);
     if (reading_ != EntryReading::Whole || (open_ && has_text_)) return std::nullopt;
     const std::string_view bytes = input_.unread();
     std::string_view time_line;
@@ -64,14 +66,24 @@ std::optional<Subtitle> SubtitleReader::take_usual() {
         lines = body.lines;
         time_line = time_line_;
     } else {
-        const auto entry = usual_entry(bytes);
-        if (!entry) return std::nullopt;
-        body = entry->body;
-        size = entry->size;
-        lines = entry->lines;
-        time_line = entry->time_line;
+        UsualEntry entry;
+        if (known_head_at != nullptr && known_head_at == bytes.data()) {
+            entry = next_head_;
+        } else if (const auto head = usual_head(bytes)) {
+            entry = *head;
+        } else {
+            return std::nullopt;
+        }
+        if (!add_usual_body(bytes, entry)) return std::nullopt;
+        body = entry.body;
+        size = entry.size;
+        lines = entry.lines;
+        time_line = entry.time_line;
     }
-    if (!starts_usual_entry(bytes.substr(size))) return std::nullopt;
+    const auto next_head = usual_head(bytes.substr(size));
+    if (!next_head) return std::nullopt;
+    next_head_ = *next_head;
+    next_head_at_ = bytes.data() + size;
     input_.take(size, lines);
     if (!open_) ++ordinal_;
     open_ = false;

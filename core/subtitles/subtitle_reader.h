@@ -48,6 +48,10 @@ private:
     EntryReading reading_;
     std::optional<std::string_view> line_;  // read, not yet looked at, while `pending_`
     bool pending_ = false;
+    // The head of the usual entry that starts where the last one taken
+    // whole ended, and where it lies in the block.
+    UsualEntry next_head_;
+    const char* next_head_at_ = nullptr;
     std::string index_line_;  // kept while the line after it is read
     // The subtitle being gathered, and the one last handed out.
     bool open_ = false;

@@ -82,9 +82,11 @@ bool is_usual_time_line(const char* line) {
 #endif
 }
 
-// The index line and time line at `at`, after any empty lines: the bytes
-// up to the time line's CR LF, with the views and lines set in `entry`.
-std::optional<std::size_t> head_at(std::string_view bytes, std::size_t at, UsualEntry& entry) {
+}  // namespace
+
+std::optional<UsualEntry> usual_head(std::string_view bytes) {
+    UsualEntry entry;
+    std::size_t at = 0;
     while (line_end_at(bytes, at)) {
         at += kLineEnd.size();
         ++entry.lines;
@@ -102,10 +104,9 @@ std::optional<std::size_t> head_at(std::string_view bytes, std::size_t at, Usual
         return std::nullopt;
     entry.time_line = bytes.substr(at, kTimeLineShape.size());
     entry.time_line_number = ++entry.lines;
-    return at + kTimeLineShape.size();
+    entry.size = at + kTimeLineShape.size() + kLineEnd.size();
+    return entry;
 }
-
-}  // namespace
 
 std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_number) {
     UsualBody body;
@@ -123,23 +124,20 @@ std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_nu
     return body;
 }
 
-std::optional<UsualEntry> usual_entry(std::string_view bytes) {
-    UsualEntry entry;
-    const auto time_end = head_at(bytes, 0, entry);
-    if (!time_end) return std::nullopt;
-    const std::size_t texts_at = *time_end + kLineEnd.size();
-    const auto body = usual_body(bytes.substr(texts_at), true);
-    if (!body) return std::nullopt;
+bool add_usual_body(std::string_view bytes, UsualEntry& entry) {
+    const auto body = usual_body(bytes.substr(entry.size), true);
+    if (!body) return false;
     entry.body = *body;
-    entry.tail = bytes.substr(*time_end, kLineEnd.size() + body->texts.size());
-    entry.size = texts_at + body->size;
+    entry.tail = bytes.substr(entry.size - kLineEnd.size(), kLineEnd.size() + body->texts.size());
+    entry.size += body->size;
     entry.lines += body->lines;
-    return entry;
+    return true;
 }
 
-bool starts_usual_entry(std::string_view bytes) {
-    UsualEntry entry;
-    return head_at(bytes, 0, entry).has_value();
+std::optional<UsualEntry> usual_entry(std::string_view bytes) {
+    auto entry = usual_head(bytes);
+    if (!entry || !add_usual_body(bytes, *entry)) return std::nullopt;
+    return entry;
 }
 
 }  // namespace cuewright

@@ -46,13 +46,18 @@ struct UsualEntry {
 // including where it runs past their end.
 std::optional<UsualEntry> usual_entry(std::string_view bytes);
 
+// The same in two steps, for a reader that looks at the next entry's start
+// before it takes it. The index line and time line after any empty lines:
+// `size` and `lines` count them through the time line's CR LF, and `tail`
+// and `body` are empty.
+std::optional<UsualEntry> usual_head(std::string_view bytes);
+// Then the rest of the entry whose head starts `bytes`: false where it is
+// not usual.
+bool add_usual_body(std::string_view bytes, UsualEntry& entry);
+
 // The text lines and empty line that end a usual entry, at the start of
 // `bytes`; the first text line may be a number when `first_may_be_number`.
 std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_number);
-
-// Whether the bytes start with the index line and time line of a usual
-// entry, after any empty lines.
-bool starts_usual_entry(std::string_view bytes);
 
 // Calls `each` with every text line of a body's texts, in order.
 template <typename Each>

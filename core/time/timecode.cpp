@@ -82,16 +82,13 @@ std::optional<float> quick_read(std::string_view text) {
     if (text.size() != kTimecodeWidth || text[2] != ':' || text[5] != ':' ||
         (text[8] != ',' && text[8] != '.'))
         return std::nullopt;
-    // Each character less '0', unsigned, so that anything but a digit is
-    // above 9.
-    const auto digit = [text](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
-    };
-    const unsigned digits[9] = {digit(0), digit(1), digit(3),  digit(4), digit(6),
-                                digit(7), digit(9), digit(10), digit(11)};
-    bool all_digits = true;
-    for (const unsigned d : digits) all_digits &= d <= 9;
-    if (!all_digits) return std::nullopt;
+    unsigned digits[9];
+    constexpr std::size_t kDigitAt[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+    for (std::size_t d = 0; d < 9; ++d) {
+        // Less '0', unsigned: anything but a digit is above 9.
+        digits[d] = static_cast<unsigned>(static_cast<unsigned char>(text[kDigitAt[d]])) - '0';
+        if (digits[d] > 9) return std::nullopt;
+    }
     // The general way sums in doubles and rounds to a float; its two
     // double roundings are too small to move the value across a float
     // rounding boundary (a count of milliseconds over 1000 is never that

@@ -76,13 +76,26 @@ TEST(UsualEntry, TheFirstTextLineMayBeANumber) {
     EXPECT_FALSE(usual_body(crlf({"Text", "2012", ""}), true));
 }
 
-TEST(UsualEntry, TellsWhereTheNextEntryStartsAsUsually) {
-    EXPECT_TRUE(starts_usual_entry(crlf({"7", kTime})));
-    EXPECT_TRUE(starts_usual_entry(crlf({"", "7", kTime, "Text"})));
-    EXPECT_FALSE(starts_usual_entry(crlf({"7"})));
-    EXPECT_FALSE(starts_usual_entry(crlf({"7", "Text"})));
-    EXPECT_FALSE(starts_usual_entry("7\r\n" + kTime));
-    EXPECT_FALSE(starts_usual_entry(""));
+TEST(UsualEntry, TakesTheHeadAloneAndThenTheBody) {
+    const std::string bytes = crlf({"", "7", kTime, "Text", "", "8"});
+    auto entry = usual_head(bytes);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->index, "7");
+    EXPECT_EQ(entry->lines, 3u);
+    EXPECT_EQ(bytes.substr(entry->size), crlf({"Text", "", "8"}));
+    ASSERT_TRUE(add_usual_body(bytes, *entry));
+    EXPECT_EQ(entry->tail, "\r\nText\r\n");
+    EXPECT_EQ(bytes.substr(entry->size), "8\r\n");
+    EXPECT_EQ(entry->lines, 5u);
+
+    EXPECT_TRUE(usual_head(crlf({"7", kTime})));
+    EXPECT_FALSE(usual_head(crlf({"7"})));
+    EXPECT_FALSE(usual_head(crlf({"7", "Text"})));
+    EXPECT_FALSE(usual_head("7\r\n" + kTime));
+    EXPECT_FALSE(usual_head(""));
+    auto cut = usual_head(crlf({"7", kTime, "Text"}));
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(add_usual_body(crlf({"7", kTime, "Text"}), *cut));
 }
 
 }  // namespace
