@@ -99,18 +99,14 @@ sanitize:
 
 # Each target starts from the seeds in fuzz/corpus/<target> and keeps what it
 # finds in build-fuzz/corpus/<target>; a crash stops the run and is left in
-# build-fuzz/ to be turned into a regression test. Assertions stay on.
+# build-fuzz/ to be turned into a regression test. Assertions stay on. A
+# target that crashes, or runs no input, fails the run (fuzz/run_fuzz.sh).
 fuzz: $(DEPS_CHECKED) deps-dev
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUEWRIGHT_GUI=OFF -DCUEWRIGHT_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@set -e; for target in $(FUZZ_TARGETS); do \
-	  mkdir -p build-fuzz/corpus/$$target; \
-	  echo "fuzz: $$target for $(FUZZ_SECONDS) s"; \
-	  build-fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/$$target- build-fuzz/corpus/$$target fuzz/corpus/$$target \
-	    2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|Done)|ERROR|crash|leak' || true; \
-	  ! ls build-fuzz/$$target-* >/dev/null 2>&1; \
+	  bash fuzz/run_fuzz.sh build-fuzz/fuzz/fuzz_$$target fuzz/corpus/$$target build-fuzz $$target $(FUZZ_SECONDS); \
 	done
 
 # The sources' own files only; the build tree provides the compile commands

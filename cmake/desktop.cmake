@@ -10,17 +10,25 @@ set(CUEWRIGHT_APP_ID internal.cuewright.Cuewright)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
-# The icon drawn as SVG, rendered at the sizes menus and task bars ask for.
+# The icon drawn as SVG, rendered at the sizes menus and task bars ask for:
+# the small sizes from a drawing on their pixel grid, the large ones, and the
+# scalable icon, from a drawing with the detail they can show.
 set(CUEWRIGHT_ICON_SVG ${PROJECT_SOURCE_DIR}/data/cuewright.svg)
+set(CUEWRIGHT_SMALL_ICON_SVG ${PROJECT_SOURCE_DIR}/data/cuewright-small.svg)
 set(CUEWRIGHT_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 set(CUEWRIGHT_ICON_SIZES 16 32 48 256)
 set(CUEWRIGHT_ICON_PNGS)
 foreach(size IN LISTS CUEWRIGHT_ICON_SIZES)
   set(png ${CUEWRIGHT_ICON_DIR}/${size}x${size}/${CUEWRIGHT_APP_ID}.png)
+  if(size LESS 48)
+    set(drawing ${CUEWRIGHT_SMALL_ICON_SVG})
+  else()
+    set(drawing ${CUEWRIGHT_ICON_SVG})
+  endif()
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CUEWRIGHT_ICON_DIR}/${size}x${size}
-    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${CUEWRIGHT_ICON_SVG}
-    DEPENDS ${CUEWRIGHT_ICON_SVG}
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${drawing}
+    DEPENDS ${drawing}
     COMMENT "Rendering the icon at ${size} px" VERBATIM)
   list(APPEND CUEWRIGHT_ICON_PNGS ${png})
 endforeach()

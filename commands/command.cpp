@@ -18,20 +18,24 @@ namespace cuewright {
 
 namespace {
 
+// The line -v prints for a command that writes files: each counts the
+// subtitles it wrote, "format: 1,605,687 subtitles -> subtitle.txt, ...".
+std::string written(std::string_view command, std::size_t subtitles, std::string_view files) {
+    return std::string(command) + ": " + count_of(subtitles, "subtitle", "subtitles") + " -> " +
+           std::string(files);
+}
+
 CommandOutcome run_format(WorkState& state, const CommandCall& call) {
     FormatResult result = call.keep_tables ? format_command(state, call.folder) : format_command(call.folder);
     return {std::move(result.warning),
-            "format: " + std::to_string(result.subtitles) + " subtitles -> " + kSubtitleTxt + ", " +
-                kSubtitleDat,
+            written("format", result.subtitles, std::string(kSubtitleTxt) + ", " + kSubtitleDat),
             {}};
 }
 
 // Build reads only its files: it needs no work state.
 CommandOutcome run_build(WorkState&, const CommandCall& call) {
     BuildResult result = build_command(call.folder);
-    return {std::move(result.warning),
-            "build: " + std::to_string(result.entries) + " entries -> " + kSousTitresSrt,
-            {}};
+    return {std::move(result.warning), written("build", result.entries, kSousTitresSrt), {}};
 }
 
 // The value of the option `name`, or empty.
@@ -116,7 +120,8 @@ CommandOutcome run_synchro(WorkState& state, const CommandCall& call) {
     const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
     Message notice = result.warning.empty() ? std::move(notice_of_film) : std::move(result.warning);
     return {std::move(notice),
-            found + "synchro: scale " + state.Scale_Text + ", offset " + state.Offset_Text +
+            found + written("synchro", result.retimed_lines, kTitresDureeSrt) + "; scale " +
+                state.Scale_Text + ", offset " + state.Offset_Text +
                 "\nmap: " + map_description(map.scale, map.offset),
             {}};
 }

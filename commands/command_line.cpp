@@ -23,16 +23,19 @@ bool has_option(const Command& command, std::string_view name) {
                        [&](const CommandOption& option) { return option.name == name; });
 }
 
-// Where the text beside a command's name starts in --help.
-constexpr std::string_view kIndent = "           ";
+constexpr std::string_view kDirectoryEquals = "--directory=";
 
-// The text beside a command's name in --help, its lines after the first set
-// under the first.
-std::string indented(std::string_view text) {
+// Where the text beside a command's name starts in --help, and where that
+// of one of its options starts, under the option.
+constexpr std::string_view kIndent = "           ";
+constexpr std::string_view kOptionIndent = "               ";
+
+// `text` with its lines after the first set at `indent`.
+std::string indented(std::string_view text, std::string_view indent) {
     std::string lines;
     for (const char c : text) {
         lines += c;
-        if (c == '\n') lines += kIndent;
+        if (c == '\n') lines += indent;
     }
     return lines;
 }
@@ -57,9 +60,14 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
             call.version = true;
         } else if (arg == "-v" || arg == "--verbose") {
             call.verbose = true;
-        } else if (arg == "-C") {
-            if (++i == args.size() || args[i].empty()) return "-C needs a folder";
+        } else if (arg == "-C" || arg == "--directory") {
+            if (++i == args.size() || args[i].empty()) return std::string(arg) + " needs a folder";
             call.folder = path_from_utf8(args[i]);
+        } else if (arg.starts_with("-C") || arg.starts_with(kDirectoryEquals)) {
+            // The folder attached, as "-Cfilms/ep1" or "--directory=films/ep1".
+            const std::string_view folder = arg.substr(arg[1] == 'C' ? 2 : kDirectoryEquals.size());
+            if (folder.empty()) return "--directory needs a folder";
+            call.folder = path_from_utf8(folder);
         } else {
             const std::size_t equals = arg.find('=');
             const std::string_view name = arg.substr(0, equals);
@@ -75,11 +83,13 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
             call.options.emplace_back(name, std::move(value));
         }
     }
-    if (call.help || call.version) return {};
+    if (call.version || (call.help && operands.empty())) return {};
 
     if (operands.empty()) return "no command given" + quoting_hint(args);
     call.command = find_command(table, operands.front());
     if (call.command == nullptr) return "unknown command " + operands.front();
+    // The help of a command that exists, before its operands and options are checked.
+    if (call.help) return {};
     const Command& command = *call.command;
     for (const auto& [name, value] : call.options)
         if (!has_option(command, name)) return command.name + " has no option " + name;
@@ -90,16 +100,18 @@ std::string parse_command_line(const std::vector<std::string>& args, const std::
     return {};
 }
 
+std::string usage_line(const Command& command) {
+    std::string usage = "cuewright-cli [-C DIR] [-v] " + command.name;
+    for (const CommandOption& option : command.options)
+        usage += " [" + option.name + " " + option.value + "]";
+    if (!command.operands.empty()) usage += " " + command.operands;
+    return usage;
+}
+
 std::string usage_text(const std::vector<Command>& table) {
     std::string usage;
-    for (const Command& command : table) {
-        usage += usage.empty() ? "Usage: " : "  or:  ";
-        usage += "cuewright-cli [-C DIR] [-v] " + command.name;
-        for (const CommandOption& option : command.options)
-            usage += " [" + option.name + " " + option.value + "]";
-        if (!command.operands.empty()) usage += " " + command.operands;
-        usage += '\n';
-    }
+    for (const Command& command : table)
+        usage += (usage.empty() ? "Usage: " : "  or:  ") + usage_line(command) + '\n';
     usage += "  or:  cuewright-cli --help | --version\n";
     return usage;
 }
@@ -109,10 +121,10 @@ std::string commands_help(const std::vector<Command>& table) {
     for (const Command& command : table) {
         std::string name = "  " + command.name;
         name.resize(std::max(name.size() + 1, kIndent.size()), ' ');
-        help += name + indented(command.help) + '\n';
+        help += name + indented(command.help, kIndent) + '\n';
         for (const CommandOption& option : command.options)
-            help +=
-                std::string(kIndent) + indented(option.name + " " + option.value + "  " + option.help) + '\n';
+            help += std::string(kIndent) + option.name + " " + option.value + '\n' +
+                    std::string(kOptionIndent) + indented(option.help, kOptionIndent) + '\n';
     }
     return help;
 }

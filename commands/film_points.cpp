@@ -7,6 +7,7 @@
 #include "core/matching/map_description.h"
 #include "core/matching/speech_alignment.h"
 #include "core/messages/failure.h"
+#include "core/text/numbers.h"
 #include "core/text/paths.h"
 
 namespace cuewright {
@@ -19,9 +20,9 @@ std::string percent(double share) {
 
 std::string summary(const SpeechMatch& match, std::size_t subtitles, const std::string& film) {
     const SyncPoints& points = match.points;
-    return "Matched " + std::to_string(points.file_matched) + " of " + std::to_string(subtitles) +
-           " subtitles of " + kSousTitresSrt + " with " + std::to_string(points.real_matched) + " of the " +
-           std::to_string(match.speech_starts) + " starts of speech found in " + film + ": " +
+    return "Matched " + grouped_count(points.file_matched) + " of " + grouped_count(subtitles) +
+           " subtitles of " + kSousTitresSrt + " with " + grouped_count(points.real_matched) + " of the " +
+           grouped_count(match.speech_starts) + " starts of speech found in " + film + ": " +
            percent(match.share) + " of the subtitles the film covers, where chance meets " +
            percent(match.chance) + "; after the fit the largest error is " +
            milliseconds(points.largest_error) + ", the median " + milliseconds(points.median_error) + "; " +

@@ -8,6 +8,7 @@
 #include "core/matching/sync_points.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/subtitle_times.h"
+#include "core/text/numbers.h"
 #include "core/text/paths.h"
 
 namespace cuewright {
@@ -23,9 +24,9 @@ SubtitleTimes reference_times(const std::filesystem::path& reference) {
 
 std::string summary(const SyncPoints& points, std::size_t file_count, std::size_t reference_count,
                     const std::string& reference_name) {
-    return "Matched " + std::to_string(points.file_matched) + " of " + std::to_string(file_count) +
-           " subtitles of " + kSousTitresSrt + " with " + std::to_string(points.real_matched) + " of " +
-           std::to_string(reference_count) + " of " + reference_name +
+    return "Matched " + grouped_count(points.file_matched) + " of " + grouped_count(file_count) +
+           " subtitles of " + kSousTitresSrt + " with " + grouped_count(points.real_matched) + " of " +
+           grouped_count(reference_count) + " of " + reference_name +
            "; after the fit the largest error is " + milliseconds(points.largest_error) + ", the median " +
            milliseconds(points.median_error) + "; " + map_description(points.map.scale, points.map.offset) +
            ".";

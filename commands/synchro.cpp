@@ -20,13 +20,25 @@ constexpr int kInput = 1;
 constexpr int kOutput = 2;
 
 // How many re-timed times had no timecode, and where the first came from.
-Message clamp_warning(std::size_t clamped_times, std::size_t first_line) {
+std::string clamp_warning(std::size_t clamped_times, std::size_t first_line) {
     const bool one = clamped_times == 1;
-    return std::to_string(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
+    return grouped_count(clamped_times) + (one ? " re-timed time lies" : " re-timed times lie") +
            " outside 00:00:00,000 to 99:59:59,999 and " + (one ? "was" : "were") + " written in " +
            kTitresDureeSrt + " as the nearer of the two; " + (one ? "it" : "the first") +
            " comes from line " + std::to_string(first_line) + " of " + kSousTitresSrt + ". If " +
            (one ? "that subtitle" : "those subtitles") + " should show, check the four sync times.";
+}
+
+// How many time lines could not be read as times and were copied as they
+// were, and where the first stands.
+std::string unread_warning(std::size_t unread_lines, std::size_t first_line) {
+    const bool one = unread_lines == 1;
+    return count_of(unread_lines, "time line", "time lines") + " of " + kSousTitresSrt +
+           (one ? " was copied into " : " were copied into ") + kTitresDureeSrt +
+           (one ? " as it was, not re-timed: its" : " as they were, not re-timed: their") +
+           " start and end are not both times. " + (one ? "It is" : "The first is") + " line " +
+           std::to_string(first_line) + ". Write " + (one ? "it" : "each") +
+           " as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run Synchro again.";
 }
 
 }  // namespace
@@ -44,6 +56,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
 
     SynchroResult result;
     std::size_t first_clamped_line = 0;
+    std::size_t first_unread_line = 0;
     std::string retimed;
     const auto count = [&](const SyncOutcome& outcome, std::size_t line_number) {
         ++result.retimed_lines;
@@ -60,7 +73,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         const auto entry = reading == EntryReading::Whole ? usual_entry(input.unread()) : std::nullopt;
         if (entry) {
             const SyncOutcome outcome = Sync_Line(entry->time_line, map, retimed);
-            if (outcome.retimed && retimed.size() == kTimeLineWidth) {
+            if (outcome.result == LineRetiming::Retimed && retimed.size() == kTimeLineWidth) {
                 if (entry->index != "1") output.write_line({});
                 output.write_bytes(entry->head);
                 output.write_bytes(retimed);
@@ -80,17 +93,23 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         output.write_line(*line);
         const auto time_line = Next_Line(input);
         if (!time_line) break;
-        if (!Test_Time_Line(*time_line)) continue;  // the line after the index line is left out
+        if (!is_time_line(*time_line)) continue;  // the line after the index line is left out
         const std::size_t line_number = input.lines_read();
         const SyncOutcome outcome = Sync_Line(*time_line, map, retimed);
-        if (!outcome.retimed) {
+        if (outcome.result == LineRetiming::OutOfRange) {
             throw Failure(
                 {"Cannot re-time line " + std::to_string(line_number) + " of " + kSousTitresSrt + " in ",
                  path_part(folder), ": ", file_bytes_part(*time_line),
                  " gives a time out of range. Correct that line, or choose other sync points."});
         }
-        output.write_line(retimed);
-        count(outcome, line_number);
+        if (outcome.result == LineRetiming::NotTimes) {
+            // Never re-timed from guessed positions: copied, and told.
+            output.write_line(*time_line);
+            if (result.unread_lines++ == 0) first_unread_line = line_number;
+        } else {
+            output.write_line(retimed);
+            count(outcome, line_number);
+        }
         // The subtitle's first text line, copied whatever it holds.
         const auto text = Next_Line(input);
         if (!text) break;
@@ -99,7 +118,13 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
 
     channels.close(kOutput);
     channels.close(kInput);
-    if (result.clamped_times > 0) result.warning = clamp_warning(result.clamped_times, first_clamped_line);
+    std::string warning;
+    if (result.unread_lines > 0) warning = unread_warning(result.unread_lines, first_unread_line);
+    if (result.clamped_times > 0) {
+        if (!warning.empty()) warning += ' ';
+        warning += clamp_warning(result.clamped_times, first_clamped_line);
+    }
+    if (!warning.empty()) result.warning = std::move(warning);
     return result;
 }
 

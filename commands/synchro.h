@@ -15,8 +15,12 @@ struct SynchroResult {
     // Re-timed times that fell below 0 or from 100 hours on and were written
     // as 00:00:00,000 or 99:59:59,999; a start and an end count as two.
     std::size_t clamped_times = 0;
-    // Empty when no time was clamped; otherwise a message for the user, shown
-    // after the command succeeded: how many, and the first line concerned.
+    // Time lines after an index line whose start and end are not both times,
+    // copied as written.
+    std::size_t unread_lines = 0;
+    // Empty when all is well; otherwise a message for the user, shown after
+    // the command succeeded: time lines copied as written and times clamped,
+    // how many, and the first line concerned.
     Message warning;
 };
 

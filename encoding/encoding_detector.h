@@ -23,12 +23,15 @@ public:
 
     // The encoding as iconv names it ("UTF-8", "WINDOWS-1251", "SHIFT_JIS");
     // empty when the text tells nothing (no byte above ASCII, or no text).
+    // Text that is UTF-8 throughout is UTF-8, whatever uchardet guesses for
+    // a few accented letters among English ("café" as Windows-1250).
     std::string encoding();
 
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     std::size_t seen_ = 0;
+    bool utf8_ = true;  // whether every byte seen so far is UTF-8
 };
 
 }  // namespace cuewright

@@ -36,7 +36,7 @@ bool starts_with_a_time_line(const std::filesystem::path& file) {
         },
         kBytesLookedAt);
     while (const auto line = input.next())
-        if (Test_Time_Line(*line)) return true;
+        if (is_time_line(*line)) return true;
     return false;
 }
 

@@ -12,6 +12,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(cd "$build_dir" && pwd)/cuewright
 shots=$root/docs/guide
 
+# The pictures show the folders of a user, /home/user/Films, as a reader
+# would have them, not a temporary folder: the steps run in a mount namespace
+# of their own (util-linux's unshare, as an unprivileged user too), whose
+# /home is an empty tmpfs that goes with it, so the machine's /home is neither
+# seen nor touched.
+if [ -z "${CUEWRIGHT_SCREENSHOT_HOME:-}" ]; then
+  exec env CUEWRIGHT_SCREENSHOT_HOME=1 unshare --user --map-root-user --mount \
+    bash -c 'mount -t tmpfs -o mode=755 screenshots /home && exec bash "$0" "$1"' "$0" "$build_dir"
+fi
+
 # Everything below runs on a display of its own, so nothing on the user's
 # screen gets into the pictures and no click reaches their windows.
 if [ -z "${CUEWRIGHT_SCREENSHOT_DISPLAY:-}" ]; then
@@ -19,20 +29,19 @@ if [ -z "${CUEWRIGHT_SCREENSHOT_DISPLAY:-}" ]; then
 fi
 
 # A fixed folder, so the messages in the pictures name the same folder at
-# every run.
-work=${TMPDIR:-/tmp}/cuewright-screenshots
-rm -rf "$work"
+# every run; the file dialogs start in it.
+work=/home/user
+export HOME=$work
 mkdir -p "$work/Films"
 window_pid= manager_pid=
 # The player the window starts reads its settings here: a picture of its own
 # size beside the window, no sound.
-export MPV_HOME=$work/mpv
+export MPV_HOME=$work/.config/mpv
 mkdir -p "$MPV_HOME"
 printf 'vo=x11\nao=null\ngeometry=300x169+330+10\nosd-level=0\n' >"$MPV_HOME/mpv.conf"
 cleanup() {
   if [ -n "$window_pid" ]; then kill "$window_pid" 2>/dev/null || true; fi
   if [ -n "$manager_pid" ]; then kill "$manager_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
 }
 trap cleanup EXIT
 

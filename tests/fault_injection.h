@@ -34,6 +34,7 @@ public:
         disk_fault() = [this](DiskStep step, std::intptr_t file) {
             if (step == DiskStep::CreateUnnamed && !unnamed_files_) return EOPNOTSUPP;
             if (step == DiskStep::Write && on_write) on_write(file);
+            if (on_step) on_step(step);
             log_.push_back(step);
             const int count = ++counts_[step];
             const auto fault = faults_.find(step);
@@ -55,6 +56,8 @@ public:
     const std::vector<DiskStep>& log() const { return log_; }
     // Called before every write, with its file's descriptor or handle.
     std::function<void(std::intptr_t file)> on_write;
+    // Called before every step.
+    std::function<void(DiskStep step)> on_step;
 
 private:
     static constexpr int kEvery = 0;

@@ -53,9 +53,9 @@ std::optional<double> Browser::browsed_start() const {
     const int v = controls_.browser_scroll->value();
     if (!has_entry(v)) return std::nullopt;
     // The start as Synchro reads it, so the player goes where the map starts from.
-    const float start = read_time_line(state_.Time_Table.entry(static_cast<std::size_t>(v))).start;
-    if (!std::isfinite(start)) return std::nullopt;
-    return start;
+    const auto times = read_time_line(state_.Time_Table.entry(static_cast<std::size_t>(v)));
+    if (!times || !std::isfinite(times->start)) return std::nullopt;
+    return times->start;
 }
 
 void Browser::show_browsed() {

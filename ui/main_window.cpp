@@ -6,7 +6,6 @@
 #include <QScrollBar>
 
 #include "commands/points.h"
-#include "core/files/file_error.h"
 #include "core/matching/map_description.h"
 #include "core/messages/failure.h"
 #include "core/time/retiming.h"
@@ -83,13 +82,6 @@ void MainWindow::show_folder(const std::filesystem::path& folder) {
         controls_.synchro_go->setAccessibleDescription(controls_.synchro_go->accessibleDescription() +
                                                        QStringLiteral(" Last re-timing: ") + last_map_);
     }
-}
-
-std::filesystem::path MainWindow::current_folder() {
-    std::error_code error;
-    auto folder = std::filesystem::current_path(error);
-    if (error) throw working_folder_error(error);
-    return folder;
 }
 
 std::optional<MainWindow::Completed> MainWindow::run_command(QPushButton* go, const Command& command,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "core/files/folder_path.h"
 #include "core/subtitles/work_state.h"
 #include "ui/browser.h"
 #include "ui/feedback.h"
@@ -27,7 +28,8 @@ namespace cuewright {
 class MainWindow : public QWidget {
 public:
     // Where the commands find their files, asked at the start and at every
-    // click. May throw; the program's own throws Failure.
+    // click. May throw; the program's own (the current folder, followed when
+    // moved and found again when made anew after a deletion) throws Failure.
     using FolderSource = std::function<std::filesystem::path()>;
 
     explicit MainWindow(Feedback& feedback, FolderSource folder = current_folder);
@@ -38,8 +40,6 @@ public:
     void attach_player(const QString& socket) { player_.attach(socket); }
 
 private:
-    static std::filesystem::path current_folder();
-
     // The title and the tooltips name `folder`, found anew at every click, so
     // a folder that was moved is followed; Synchro's also names the map of
     // its last run.

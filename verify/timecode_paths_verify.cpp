@@ -94,9 +94,11 @@ void verify_reader(unsigned threads, Tally& tally) {
             const std::optional<float> fast = timecode_paths::quick_read(view);
             const float fixed = Conv_Single(view);
             ++checked;
-            if (!general || !fast ||
-                std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*fast) ||
-                std::bit_cast<std::uint32_t>(fixed) != std::bit_cast<std::uint32_t>(*fast))
+            // Both refuse minutes or seconds beyond 59, and agree to the bit
+            // with each other and with Conv_Single elsewhere.
+            if (general.has_value() != fast.has_value() ||
+                (general && (std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*fast) ||
+                             std::bit_cast<std::uint32_t>(fixed) != std::bit_cast<std::uint32_t>(*fast))))
                 report_mismatch(tally, std::string(view));
         }
         tally.checked += checked;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/commit_journal.h"
+#include "core/files/file_error.h"
 #include "core/files/file_names.h"
 #include "core/files/input_file.h"
 #include "core/files/line_input.h"
@@ -49,6 +50,7 @@ void Channels::open_read(int channel, std::string_view name) {
     if (unfinished_ && (name == kSubtitleTxt || name == kSubtitleDat)) throw *unfinished_;
     // The reading function owns the file: it is closed with the input.
     auto file = std::make_shared<InputFile>(folder_, name, missing_input_advice(name));
+    claim(file->identity(), name, true);
     Slot& open = slot(channel);
     open.input = std::make_unique<LineInput>(
         [file](char* buffer, std::size_t capacity) { return file->read(buffer, capacity); });
@@ -62,7 +64,20 @@ void Channels::open_text(int channel, std::string bytes) {
 
 void Channels::open_write(int channel, std::string_view name) {
     close(channel);
-    slot(channel).output = std::make_unique<LineOutput>(folder_, name);
+    auto output = std::make_unique<LineOutput>(folder_, name);
+    claim(output->identity(), name, false);
+    slot(channel).output = std::move(output);
+}
+
+void Channels::claim(const std::string& identity, std::string_view name, bool read) {
+    if (identity.empty()) return;
+    for (const Opened& earlier : opened_) {
+        if (earlier.identity != identity || (read && earlier.read)) continue;
+        // The output is named: it is the one that would be written over.
+        if (read) throw same_file_error(earlier.name, name, folder_, true);
+        throw same_file_error(name, earlier.name, folder_, earlier.read);
+    }
+    opened_.push_back({identity, std::string(name), read});
 }
 
 LineInput& Channels::input(int channel) {
@@ -90,6 +105,7 @@ void Channels::close_together(int first, int second, const std::optional<KeptCop
     owned.push_back(std::move(other.output));
     if (copy) {
         owned.push_back(std::make_unique<LineOutput>(folder_, copy->name));
+        claim(owned.back()->identity(), copy->name, false);
         owned.back()->write_bytes(copy->bytes);
     }
     std::vector<LineOutput*> outputs;

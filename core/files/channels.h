@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/folder_lock.h"
 #include "core/files/line_input.h"
@@ -43,7 +44,10 @@ public:
 
     // Both throw Failure naming the file and the folder. Only regular files
     // (or links to them) are opened: a device, a named pipe or a socket is
-    // refused without being opened for reading, or touched for writing.
+    // refused without being opened for reading, or touched for writing. No
+    // file is two files: an output that is, through links or hard links, a
+    // file the command reads or another it writes is refused, naming both,
+    // before anything is written.
     void open_read(int channel, std::string_view name);
     void open_write(int channel, std::string_view name);
     // Opens a channel for reading on text held in memory, as if it were a
@@ -70,11 +74,21 @@ public:
 private:
     struct Slot;
     Slot& slot(int channel);
+    // Notes the file `name` opened as `identity`, refusing an output that is
+    // a file already opened.
+    void claim(const std::string& identity, std::string_view name, bool read);
+
+    struct Opened {
+        std::string identity;
+        std::string name;
+        bool read;
+    };
 
     std::filesystem::path folder_;
     FolderLock lock_;
     std::optional<Failure> unfinished_;  // why the pair cannot be read, when it cannot
     std::array<std::unique_ptr<Slot>, 3> slots_;
+    std::vector<Opened> opened_;  // every file the command opened, in order
 };
 
 }  // namespace cuewright

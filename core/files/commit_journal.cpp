@@ -59,7 +59,14 @@ void write_journal(const std::filesystem::path& working_folder, const std::vecto
     journal.write(encode_journal(moves));
     journal.finish();
     journal.replace_target();
-    journal.sync_folder();
+    try {
+        journal.sync_folder();
+    } catch (const Failure&) {
+        // A journal that may not survive a power cut protects nothing: the
+        // commit is not begun.
+        remove_entry(working_folder, kCommitJournal);
+        throw;
+    }
 }
 
 std::optional<Failure> finish_interrupted_commit(const std::filesystem::path& working_folder) {

@@ -80,7 +80,24 @@ Failure input_error(std::string_view name, const std::filesystem::path& folder, 
     }
 }
 
-Failure working_folder_error(const std::error_code& error) {
+Failure same_file_error(std::string_view name, std::string_view other, const std::filesystem::path& folder,
+                        bool other_is_read) {
+    const std::string why =
+        "it is the same file as " + std::string(other) +
+        (other_is_read ? ", which this command reads" : ", which this command also writes") +
+        " (a link leads from one name to the other, or both lead to one file)";
+    const std::string advice =
+        "Nothing was written. Make " + std::string(name) + " a file of its own, then run the command again.";
+    return worded("Cannot write", name, folder, {why, advice});
+}
+
+Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder) {
+    if (!folder.empty() && error.value() == ENOENT) {
+        return Failure(
+            {"Cannot get the working folder ", path_part(folder),
+             ": it has been deleted. Make the folder again at that path to go on working there, or "
+             "start again from a folder that exists."});
+    }
     const std::string why = error.value() == ENOENT   ? "it has been deleted or moved"
                             : error.value() == EACCES ? "permission denied"
                                                       : lowercase_first(error.message());

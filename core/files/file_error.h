@@ -32,9 +32,17 @@ Failure file_error(std::string_view action, std::string_view name, const std::fi
 Failure input_error(std::string_view name, const std::filesystem::path& folder, int error_number,
                     std::string_view missing_advice);
 
+// One command would write `name` over a file it reads or writes under
+// `other` (a link leads from one name to the other, or both are links to
+// one file, or hard links of it): "Cannot write subtitle.dat in
+// /home/user/films: it is the same file as subtitle.txt, which this command
+// also writes ...".
+Failure same_file_error(std::string_view name, std::string_view other, const std::filesystem::path& folder,
+                        bool other_is_read);
+
 // The working folder itself cannot be found, as when it was deleted under
-// the running program.
-Failure working_folder_error(const std::error_code& error);
+// the running program; `folder` is the path it had, when known.
+Failure working_folder_error(const std::error_code& error, const std::filesystem::path& folder = {});
 
 // The folder given is named by a device name (Windows: CON, NUL, COM1...),
 // `device` the part of it that is.

@@ -23,4 +23,11 @@ struct ResolvedFolder {
 // when the current folder cannot be found.
 ResolvedFolder resolve_folder(const std::filesystem::path& given);
 
+// The current folder, found anew at each call, so that a folder moved while
+// the program runs is followed. On Linux a folder deleted under the program
+// is looked for again at the path it had: a folder made again there becomes
+// the current folder; without one, the Failure names that path. (Windows
+// deletes no folder a program works in.)
+std::filesystem::path current_folder();
+
 }  // namespace cuewright

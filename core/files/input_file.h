@@ -22,6 +22,9 @@ public:
 
     // Reads up to `capacity` bytes; 0 at the end. Throws Failure.
     std::size_t read(char* buffer, std::size_t capacity);
+    // Which file is open (device and inode; volume and file index on
+    // Windows), in entry_identity's form, to tell it from the outputs.
+    std::string identity() const;
 
 private:
     std::filesystem::path folder_;

@@ -22,9 +22,7 @@ namespace {
 // Large blocks: fewer system calls, and the disk sees long writes.
 constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
 
-// The folders of a commit's outputs, each flushed once. Once the renames
-// are done the command has done its work, so a folder that cannot be
-// flushed is no failure.
+// The folders of a commit's outputs, each flushed once, after the renames.
 void flush_folders(const std::vector<OutputFile*>& files, const std::filesystem::path& working_folder) {
     flush_folder(working_folder);
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -107,7 +105,10 @@ void LineOutput::commit() {
         SignalsHeld held;
         file_.replace_target();
     }
-    file_.sync_folder();
+    try {
+        file_.sync_folder();
+    } catch (const Failure&) {  // the work is done: see commit_together
+    }
 }
 
 void commit_together(std::span<LineOutput* const> outputs, const std::filesystem::path& working_folder) {
@@ -127,6 +128,7 @@ void commit_together(std::span<LineOutput* const> outputs, const std::filesystem
         const bool here = file.folder() == working_folder;
         // The temporaries' names are on the disk before the journal names
         // them; the journal's own flush does that for the working folder.
+        // Either failing fails the command before anything is replaced.
         if (!here) file.sync_folder();
         moves.push_back({here ? std::string() : utf8_of(file.folder()), file.temporary(), file.target(),
                          entry_identity(file.folder(), file.temporary())});
@@ -150,13 +152,18 @@ void commit_together(std::span<LineOutput* const> outputs, const std::filesystem
     // The work is done: what is left to tidy cannot fail the command, and a
     // journal left (out of memory) names a finished commit, which the next
     // command removes. The old files kept aside go before the flush, so that
-    // a power cut cannot bring them back.
+    // a power cut cannot bring them back. A flush that fails now is passed
+    // over: the renames are done, each file was flushed whole before its
+    // own, and nothing the command could still do would make them surer; a
+    // power cut may at worst bring back the journal, from which the next
+    // command finishes the commit.
     try {
         for (OutputFile* file : files) file->drop_old();
         std::error_code ignored;
         std::filesystem::remove(journal, ignored);
         flush_folders(files, working_folder);
     } catch (const std::bad_alloc&) {
+    } catch (const Failure&) {
     }
 }
 

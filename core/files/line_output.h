@@ -25,6 +25,9 @@ public:
     // Writes bytes as they are, for a file copied whole.
     void write_bytes(std::string_view bytes) { put(bytes); }
 
+    // Which file it replaces (OutputFile::identity).
+    std::string identity() const { return file_.identity(); }
+
     // Puts the finished file in place. Throws Failure, leaving the target as
     // it was.
     void commit();

@@ -36,8 +36,10 @@ public:
     // and stays held until it is in place.
     void finish();
     void replace_target();
-    // Once the replace is done the command has done its work, so a folder
-    // that cannot be flushed (some file systems cannot) is no failure.
+    // Flushes the folder the file is in, so that its new entries survive a
+    // power cut. A file system that cannot flush folders is passed over;
+    // a flush that fails throws Failure, which the caller ignores once the
+    // work is done (see commit_together).
     void sync_folder();
 
     // For a pair of outputs, before this one replaces its target: the old
@@ -53,6 +55,10 @@ public:
     // one (after finish), and the target's.
     std::string temporary() const;
     const std::string& target() const { return leaf_; }
+    // Which file the output replaces, in entry_identity's form; for a target
+    // that does not exist yet, its folder's identity and its name. Two
+    // outputs, or an output and an input, with one identity are one file.
+    std::string identity() const;
     // Leaves the finished temporary for the next command to put in place
     // from the journal: it is no longer removed when the object goes.
     void leave_temporary();

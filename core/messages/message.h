@@ -61,9 +61,8 @@ private:
     std::vector<MessagePart> parts_;
 };
 
-// "1 subtitle", "3 subtitles": a count with its noun in the right number.
-inline std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
+// "1 subtitle", "1,605,687 subtitles": a count, grouped, with its noun in
+// the right number.
+std::string count_of(std::size_t count, std::string_view one, std::string_view many);
 
 }  // namespace cuewright

@@ -1,6 +1,7 @@
 #include "core/subtitles/line_reader.h"
 
 #include "core/text/characters.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
@@ -20,6 +21,10 @@ std::optional<std::string_view> Next_Time(LineInput& input) {
 
 bool Test_Time_Line(std::string_view line) {
     return line.find(':') != std::string_view::npos && line.find(" --> ") != std::string_view::npos;
+}
+
+bool is_time_line(std::string_view line) {
+    return Test_Time_Line(line) || is_full_time_line(line);
 }
 
 }  // namespace cuewright

@@ -21,4 +21,8 @@ std::optional<std::string_view> Next_Time(LineInput& input);
 // Whether a line is a time line: it holds both ":" and " --> ".
 bool Test_Time_Line(std::string_view line);
 
+// What is looked for after an index line: a line Test_Time_Line takes, or a
+// full time line (is_full_time_line), whatever its arrow.
+bool is_time_line(std::string_view line);
+
 }  // namespace cuewright

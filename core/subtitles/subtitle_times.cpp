@@ -11,9 +11,9 @@ SubtitleTimes read_subtitle_times(LineInput& input) {
     SubtitleTimes times;
     SubtitleReader reader(input);
     while (const auto subtitle = reader.next()) {
-        const LineTimes line = read_time_line(subtitle->time_line);
-        if (!std::isfinite(line.start) || !std::isfinite(line.end)) continue;
-        times.intervals.push_back({line.start, line.end});
+        const auto line = read_time_line(subtitle->time_line);
+        if (!line || !std::isfinite(line->start) || !std::isfinite(line->end)) continue;
+        times.intervals.push_back({line->start, line->end});
         times.start_texts.emplace_back(start_time_text(subtitle->time_line));
     }
     return times;

@@ -18,7 +18,7 @@ struct SubtitleTimes {
 
 // Reads the subtitles with text as Format reads them (SubtitleReader), their
 // times as the re-timing reads a time line (read_time_line); a subtitle whose
-// time is not finite is left out.
+// time line holds no two times, or whose time is not finite, is left out.
 SubtitleTimes read_subtitle_times(LineInput& input);
 
 }  // namespace cuewright

@@ -182,4 +182,16 @@ std::string number_text(double value, int significant_digits) {
     return text;
 }
 
+std::string grouped_count(std::size_t count) {
+    // std::to_string reads no locale, unlike a stream's grouping.
+    const std::string digits = std::to_string(count);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
 }  // namespace cuewright

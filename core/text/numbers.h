@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,9 @@ std::string fixed_text(double value, int decimals);
 // least `significant_digits`: number_text(0.0000548243619959976, 15) is
 // "5.48243619959976E-05", number_text(12345678, 7) is "1.234568E+07".
 std::string number_text(double value, int significant_digits);
+
+// A count as messages show it, its digits in groups of three set apart by
+// commas whatever the locale: 1605687 is "1,605,687", 999 is "999".
+std::string grouped_count(std::size_t count);
 
 }  // namespace cuewright

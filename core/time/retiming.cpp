@@ -34,34 +34,18 @@ std::string quoted(std::string_view text) {
 constexpr const char* kTimeForm = ". Write a time as hours:minutes:seconds, with up to three decimals after "
                                   "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.";
 
-// Whether a field of digits stands for more than 59.
-bool above_59(std::string_view digits) {
-    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    return digits.size() > 2 || (digits.size() == 2 && digits > "59");
-}
-
-// In a text of the timecode form, the field that is beyond 59: "minutes"
-// (only when hours are given) or "seconds"; nullptr when neither is.
-const char* field_beyond_59(std::string_view text) {
-    text = trim_blanks(text);
-    const std::size_t last = text.rfind(':');
-    std::string_view seconds = text.substr(last + 1);
-    seconds = seconds.substr(0, seconds.find_first_of(",."));
-    if (above_59(seconds)) return "seconds";
-    const std::size_t before = text.rfind(':', last - 1);
-    if (before != std::string_view::npos && above_59(text.substr(before + 1, last - before - 1)))
-        return "minutes";
-    return nullptr;
-}
-
 // One sync text as a time; `box` names it as the window labels it.
 float sync_time(std::string_view text, const char* box) {
     if (trim_blanks(text).empty()) throw Failure(std::string(box) + " is empty" + kTimeForm);
     const std::optional<float> time = read_timecode(text);
-    if (!time) throw Failure(std::string(box) + " is not a time: " + quoted(text) + kTimeForm);
-    if (const char* field = field_beyond_59(text))
-        throw Failure(std::string(box) + " is not a time: " + quoted(text) + ", its " + field +
-                      " are more than 59" + kTimeForm);
+    if (!time) {
+        const TimecodeFault fault = timecode_fault(text);
+        const std::string beyond = fault == TimecodeFault::SecondsBeyond59 ? ", its seconds are more than 59"
+                                   : fault == TimecodeFault::MinutesBeyond59
+                                       ? ", its minutes are more than 59"
+                                       : "";
+        throw Failure(std::string(box) + " is not a time: " + quoted(text) + beyond + kTimeForm);
+    }
     if (!std::isfinite(*time))
         throw Failure(std::string(box) + " is out of range: " + quoted(text) +
                       ". Check the hours of that time.");
@@ -132,18 +116,19 @@ RetimingMap retiming_map(const MapTexts& texts) {
 }
 
 SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string& retimed) {
-    const LineTimes times = read_time_line(line);
-    const float new_start = retime(times.start, map.scale, map.offset);
-    const float new_end = retime(times.end, map.scale, map.offset);
-    if (!std::isfinite(times.start) || !std::isfinite(times.end) || !std::isfinite(new_start) ||
+    const std::optional<LineTimes> times = read_time_line(line);
+    if (!times) return {LineRetiming::NotTimes};
+    const float new_start = retime(times->start, map.scale, map.offset);
+    const float new_end = retime(times->end, map.scale, map.offset);
+    if (!std::isfinite(times->start) || !std::isfinite(times->end) || !std::isfinite(new_start) ||
         !std::isfinite(new_end))
-        return {};
+        return {LineRetiming::OutOfRange};
     char written[kTimeLineWidth];
     Conv_hhmmss(new_start, written);
     std::string_view(" --> ").copy(written + 12, 5);
     Conv_hhmmss(new_end, written + 17);
-    retimed.assign(written, kTimeLineWidth).append(line.substr(times.kept_from));
-    return {true, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
+    retimed.assign(written, kTimeLineWidth).append(line.substr(times->kept_from));
+    return {LineRetiming::Retimed, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
 }
 
 }  // namespace cuewright

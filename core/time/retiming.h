@@ -19,13 +19,13 @@ struct MapTexts {
 // given as timecodes in either order, and returns its texts.
 // The offset sends the mean file time to the mean real time under the scale
 // as written, so the rounding of the scale is shared by both sync points.
-// Each text must be of the timecode form (read_timecode), its minutes and
-// seconds at most 59. Throws Failure, changing neither text, when one is
-// blank, is not of that form or reads out of range (the message
-// names the first such in the order Start Real, Start File, End Real, End
-// File, the boxes that hold the four texts), when the file times are equal,
-// when the two points lie in a different order in real time than in the
-// file (a scale of zero or below), or when the map would overflow a float.
+// Each text must be a time (read_timecode). Throws Failure, changing neither
+// text, when one is blank, is not a time (saying so of minutes or seconds
+// beyond 59) or reads out of range (the message names the first such in the
+// order Start Real, Start File, End Real, End File, the boxes that hold the
+// four texts), when the file times are equal, when the two points lie in a
+// different order in real time than in the file (a scale of zero or below),
+// or when the map would overflow a float.
 MapTexts Calc_Sync(const SyncTexts& texts);
 
 // The map as numbers, read from its texts; a run reads it once, after
@@ -37,21 +37,24 @@ struct RetimingMap {
 RetimingMap retiming_map(const MapTexts& texts);
 
 // What Sync_Line did to a line.
+enum class LineRetiming {
+    Retimed,
+    NotTimes,    // its two sides are not both times: nothing written
+    OutOfRange,  // a time is beyond the float range: nothing written
+};
 struct SyncOutcome {
-    bool retimed = false;   // false: a time is beyond the float range; nothing written
+    LineRetiming result = LineRetiming::Retimed;
     int clamped_times = 0;  // re-timed times written as 00:00:00,000 or 99:59:59,999
 };
 
 // Re-times the time line `line` by the map into `retimed`, whose storage is
-// reused from line to line. A line
-// whose start and end are of the timecode form (fields_at_arrow) becomes
-// the two re-timed timecodes joined by " --> ", followed byte for byte by
-// whatever followed its end timecode. Any other line is read at the fixed
-// positions of Split_Times and becomes a 29-character time line, dropping
-// everything after its end timecode. A re-timed time below 0 or from 100
-// hours up is written as the nearest end of the timecode range and counted.
-// Not retimed, leaving `retimed` as it was, when a time of the line or a
-// re-timed time is not finite or is beyond the 32-bit float range.
+// reused from line to line. A line whose start and end are times
+// (read_time_line, at its first arrow of any form) becomes the two re-timed
+// timecodes joined by " --> ", followed byte for byte by whatever followed
+// its end time. Any other line is NotTimes: no time of it is guessed. A
+// re-timed time below 0 or from 100 hours up is written as the nearest end
+// of the timecode range and counted. `retimed` stays as it was unless the
+// line is Retimed.
 SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string& retimed);
 
 }  // namespace cuewright

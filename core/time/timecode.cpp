@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
-constexpr std::string_view kArrow = "-->";
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -42,6 +41,55 @@ std::string_view digits_at(std::string_view text, std::size_t& i, std::size_t mo
     return text.substr(first, i - first);
 }
 
+// Whether a field of digits stands for more than 59.
+bool above_59(std::string_view digits) {
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    return digits.size() > 2 || (digits.size() == 2 && digits > "59");
+}
+
+// The general reading of the timecode form; `fault` says why a text is not
+// a time.
+std::optional<float> read_form(std::string_view text, TimecodeFault& fault) {
+    fault = TimecodeFault::NotOfTheForm;
+    text = trim_blanks(text);
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    // Two fields are minutes and seconds, three hours, minutes and seconds.
+    std::string_view hours;
+    std::string_view minutes = digits_at(text, i, text.size());
+    if (minutes.empty() || i == text.size() || text[i++] != ':') return std::nullopt;
+    std::string_view seconds = digits_at(text, i, text.size());
+    if (seconds.empty()) return std::nullopt;
+    if (i < text.size() && text[i] == ':') {
+        ++i;
+        hours = minutes;
+        minutes = seconds;
+        seconds = digits_at(text, i, text.size());
+        if (seconds.empty()) return std::nullopt;
+    }
+    std::string_view fraction;
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        ++i;
+        fraction = digits_at(text, i, 3);
+        if (fraction.empty()) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    if (above_59(seconds)) {
+        fault = TimecodeFault::SecondsBeyond59;
+        return std::nullopt;
+    }
+    if (!hours.empty() && above_59(minutes)) {
+        fault = TimecodeFault::MinutesBeyond59;
+        return std::nullopt;
+    }
+    fault = TimecodeFault::None;
+    std::string decimal(seconds);
+    if (!fraction.empty()) decimal.append(1, '.').append(fraction);
+    const float value = timecode_value(hours, minutes, decimal);
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 float Conv_Single(std::string_view text) {
@@ -57,25 +105,8 @@ bool in_timecode_range(float seconds) {
 namespace timecode_paths {
 
 std::optional<float> general_read(std::string_view text) {
-    text = trim_blanks(text);
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (negative) ++i;
-    const std::string_view hours = digits_at(text, i, text.size());
-    if (hours.empty() || i == text.size() || text[i++] != ':') return std::nullopt;
-    const std::string_view minutes = digits_at(text, i, 2);
-    if (minutes.empty() || i == text.size() || text[i++] != ':') return std::nullopt;
-    std::string seconds(digits_at(text, i, 2));
-    if (seconds.empty()) return std::nullopt;
-    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
-        ++i;
-        const std::string_view fraction = digits_at(text, i, 3);
-        if (fraction.empty()) return std::nullopt;
-        seconds.append(1, '.').append(fraction);
-    }
-    if (i != text.size()) return std::nullopt;
-    const float value = timecode_value(hours, minutes, seconds);
-    return negative ? -value : value;
+    TimecodeFault fault = TimecodeFault::None;
+    return read_form(text, fault);
 }
 
 std::optional<float> quick_read(std::string_view text) {
@@ -89,6 +120,7 @@ std::optional<float> quick_read(std::string_view text) {
         digits[d] = static_cast<unsigned>(static_cast<unsigned char>(text[kDigitAt[d]])) - '0';
         if (digits[d] > 9) return std::nullopt;
     }
+    if (digits[2] > 5 || digits[4] > 5) return std::nullopt;  // minutes or seconds beyond 59
     // The general way sums in doubles and rounds to a float; its two
     // double roundings are too small to move the value across a float
     // rounding boundary (a count of milliseconds over 1000 is never that
@@ -186,6 +218,12 @@ std::optional<float> read_timecode(std::string_view text) {
     return timecode_paths::general_read(text);
 }
 
+TimecodeFault timecode_fault(std::string_view text) {
+    TimecodeFault fault = TimecodeFault::None;
+    read_form(text, fault);
+    return fault;
+}
+
 void Conv_hhmmss(float seconds, char* timecode) {
     if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
 }
@@ -196,20 +234,26 @@ std::string Conv_hhmmss(float seconds) {
     return timecode;
 }
 
-TimeParts Split_Times(std::string_view line) {
-    return {field(line, 0, kTimecodeWidth), field(line, 17, kTimecodeWidth)};
+std::optional<Arrow> find_arrow(std::string_view line) {
+    for (std::size_t at = line.find('-'); at != std::string_view::npos; at = line.find('-', at + 1)) {
+        std::size_t i = at + 1;
+        if (i < line.size() && line[i] == '-') ++i;
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i < line.size() && line[i] == '>') return Arrow{at, i + 1 - at};
+    }
+    return std::nullopt;
 }
 
 std::optional<TimeLineFields> fields_at_arrow(std::string_view line) {
-    const std::size_t arrow = line.find(kArrow);
-    if (arrow == std::string_view::npos) return std::nullopt;
-    std::string_view after = line.substr(arrow + kArrow.size());
+    const std::optional<Arrow> arrow = find_arrow(line);
+    if (!arrow) return std::nullopt;
+    std::string_view after = line.substr(arrow->at + arrow->size);
     std::size_t word_start = 0;
     while (word_start < after.size() && is_blank(after[word_start])) ++word_start;
     after.remove_prefix(word_start);
     std::size_t word_end = 0;
     while (word_end < after.size() && !is_blank(after[word_end])) ++word_end;
-    return TimeLineFields{trim_blanks(line.substr(0, arrow)), after.substr(0, word_end),
+    return TimeLineFields{trim_blanks(line.substr(0, arrow->at)), after.substr(0, word_end),
                           after.substr(word_end)};
 }
 
@@ -219,36 +263,27 @@ std::string_view start_time_text(std::string_view line) {
     return field(line, 0, kTimecodeWidth);
 }
 
-LineTimes read_time_line(std::string_view line) {
-    std::optional<float> start;
-    std::optional<float> end;
-    std::size_t kept_from = line.size();  // where what is kept after the end timecode starts
+std::optional<LineTimes> read_time_line(std::string_view line) {
     // The line nearly every file has, "dd:dd:dd,ddd --> dd:dd:dd,ddd" with
     // nothing or a blank after it, cut by its fields: no arrow can come
     // before the one at character 14, so the fields are where they stand.
     if (line.size() >= kTimeLineWidth && line.substr(12, 5) == " --> " &&
         (line.size() == kTimeLineWidth || is_blank(line[kTimeLineWidth]))) {
-        start = timecode_paths::quick_read(line.substr(0, 12));
-        end = timecode_paths::quick_read(line.substr(17, 12));
-        kept_from = kTimeLineWidth;
+        const auto start = timecode_paths::quick_read(line.substr(0, 12));
+        const auto end = timecode_paths::quick_read(line.substr(17, 12));
+        if (start && end) return LineTimes{*start, *end, kTimeLineWidth};
     }
-    if (!start || !end) {
-        start.reset();
-        end.reset();
-        kept_from = line.size();
-        if (const auto fields = fields_at_arrow(line)) {
-            start = read_timecode(fields->start);
-            end = read_timecode(fields->end);
-            kept_from = static_cast<std::size_t>(fields->rest.data() - line.data());
-        }
-    }
-    if (!start || !end) {
-        // Not written by its fields: read at the fixed positions, as a
-        // 29-character line, and nothing after the end timecode is kept.
-        const TimeParts parts = Split_Times(line);
-        return {Conv_Single(parts.start), Conv_Single(parts.end), line.size()};
-    }
-    return {*start, *end, kept_from};
+    const auto fields = fields_at_arrow(line);
+    if (!fields) return std::nullopt;
+    const auto start = read_timecode(fields->start);
+    if (!start) return std::nullopt;
+    const auto end = read_timecode(fields->end);
+    if (!end) return std::nullopt;
+    return LineTimes{*start, *end, static_cast<std::size_t>(fields->rest.data() - line.data())};
+}
+
+bool is_full_time_line(std::string_view line) {
+    return read_time_line(line).has_value();
 }
 
 }  // namespace cuewright

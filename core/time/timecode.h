@@ -16,21 +16,27 @@ namespace cuewright {
 // 1-2, minutes from 4-5, seconds from 7-12, each with leading_number after
 // every "," became "."; fields are not held to a range ("00:75:00,000" is
 // 4500 s) and characters 3, 6 and from 13 on are never looked at. Any text
-// gives a value; a field beyond the float range gives a non-finite result,
-// which the caller must check. Time lines whose times are not of the
-// timecode form below are read this way.
+// gives a value; a field beyond the float range gives a non-finite result.
+// It defines the value of hh:mm:ss,mmm, which read_timecode gives exactly;
+// the program reads its times through read_timecode.
 float Conv_Single(std::string_view text);
 
 // Reads a text of the timecode form, the way people write times: trimmed of
-// spaces and tabs, an optional "-", one or more digits of hours, ":", one or
-// two digits of minutes, ":", one or two digits of seconds, and optionally
-// "," or "." with one to three digits of fraction ("0:00:05", "1:02:03.4",
-// "-00:00:01,500"). The fields are found by that form and summed as
-// Conv_Single sums them, the seconds read as the decimal number
-// "seconds.fraction", and the value is negated after a "-"; so for
-// hh:mm:ss,mmm both readers give the same float. No value for a text not of
-// the form; hours of many digits can give a non-finite value.
+// spaces and tabs, an optional "-", then hours ":" minutes ":" seconds or
+// minutes ":" seconds, each field one or more digits, and optionally "," or
+// "." with one to three digits of fraction ("0:00:05", "1:02:03.4",
+// "00:11.000", "-00:00:01,500"). Seconds, and minutes when hours are given,
+// are at most 59 ("60:00" is an hour of minutes and seconds). The fields are
+// summed as Conv_Single sums them, hours 0 when left out, the seconds read as
+// the decimal number "seconds.fraction", and the value is negated after a
+// "-"; so for hh:mm:ss,mmm both readers give the same float. No value for a
+// text not of the form; hours of many digits can give a non-finite value.
 std::optional<float> read_timecode(std::string_view text);
+
+// Why read_timecode gives no value for a text, for a message that says what
+// to mend: None when it gives one.
+enum class TimecodeFault { None, NotOfTheForm, MinutesBeyond59, SecondsBeyond59 };
+TimecodeFault timecode_fault(std::string_view text);
 
 // Whether Conv_hhmmss writes the time itself: 0 <= t < 100 hours, -0 too.
 bool in_timecode_range(float seconds);
@@ -61,20 +67,20 @@ bool quick_hhmmss(float seconds, char* timecode);
 // and of every Time_Table element.
 inline constexpr std::size_t kTimeLineWidth = 29;
 
-// The two timecodes of a time line, taken from characters 1-12 and 18-29
-// whatever the line holds there; shorter where the line is. Views into the
-// line.
-struct TimeParts {
-    std::string_view start;
-    std::string_view end;
+// The first arrow of a time line: "-->" or "->", or either with blanks
+// before its ">" ("-- >", "- >"); `at` is where it starts, `size` how long
+// it is.
+struct Arrow {
+    std::size_t at = 0;
+    std::size_t size = 0;
 };
-TimeParts Split_Times(std::string_view line);
+std::optional<Arrow> find_arrow(std::string_view line);
 
-// A time line cut by its fields at its first "-->": `start` is the text
+// A time line cut by its fields at its first arrow: `start` is the text
 // before the arrow trimmed of spaces and tabs, `end` the word after it (from
 // the first character that is no space or tab up to the next space, tab or
 // the end of the line), and `rest` everything after that word, byte for
-// byte. The views point into the line. No value for a line without "-->".
+// byte. The views point into the line. No value for a line without an arrow.
 struct TimeLineFields {
     std::string_view start;
     std::string_view end;
@@ -82,17 +88,20 @@ struct TimeLineFields {
 };
 std::optional<TimeLineFields> fields_at_arrow(std::string_view line);
 
-// The two times of a time line as the re-timing reads them: by the fields
-// (fields_at_arrow) when both are of the timecode form, and then
-// `kept_from` is where what follows the end timecode starts; otherwise at
-// the fixed positions of Split_Times by Conv_Single, and `kept_from` is the
-// line's size. The times may be non-finite; the caller checks.
+// The two times of a time line, read by its fields (fields_at_arrow) when
+// both are of the timecode form, with `kept_from` where what follows the end
+// timecode starts; no value otherwise: a line is never read at fixed
+// positions. The times may be non-finite; the caller checks.
 struct LineTimes {
     float start = 0.0f;
     float end = 0.0f;
     std::size_t kept_from = 0;
 };
-LineTimes read_time_line(std::string_view line);
+std::optional<LineTimes> read_time_line(std::string_view line);
+
+// Whether a line is a full time line: the text before its first arrow and
+// the word after it are both times (read_time_line gives them).
+bool is_full_time_line(std::string_view line);
 
 // A subtitle's start as a sync point takes it from its time line: the start
 // as written when it is of the timecode form, trimmed; otherwise the first

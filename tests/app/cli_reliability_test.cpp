@@ -86,10 +86,18 @@ TEST(CliReliability, VerboseOutputToAFullOrClosedStandardOutputFails) {
     write_file(folder / "subtitle.srt", subtitles(2, 'a', 0));
     const std::string cli = std::string("cd '") + folder.path().string() + "' && '" CUEWRIGHT_CLI "' ";
     const std::string err = (folder / "err").string();
+    // The files were replaced all the same, and the message says so.
     EXPECT_EQ(shell(cli + "-v format >/dev/full 2>'" + err + "'"), 1);
-    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(read_file(err),
+              "cuewright-cli: Format done, but the report could not be written to standard output: No space "
+              "left on device\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.dat"));
+    std::filesystem::remove(folder / "subtitle.txt");
     EXPECT_EQ(shell(cli + "-v format >&- 2>'" + err + "'"), 1);
-    EXPECT_EQ(read_file(err), "cuewright-cli: cannot write to standard output: Bad file descriptor\n");
+    EXPECT_EQ(read_file(err),
+              "cuewright-cli: Format done, but the report could not be written to standard output: Bad file "
+              "descriptor\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.txt"));
     EXPECT_EQ(shell(cli + "--help >/dev/full 2>/dev/null"), 1);
     // Without -v nothing is printed, so nothing fails; a closed output does
     // not end up inside a working file.
@@ -119,6 +127,29 @@ TEST(CliReliability, RunningOutOfMemoryNamesTheCommandAndTheFileAndTouchesNothin
                   "not some other kind.\n");
     EXPECT_EQ(list_folder(folder.path()), before);
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "old\r\n");
+#endif
+}
+
+// One huge line costs Format about twice its size at most: the line as read,
+// and its text joined, written from there without a further copy.
+TEST(CliReliability, FormatOfOneHugeLinePeaksAtAboutTwiceTheLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own memory would be measured too";
+#else
+    TempFolder folder;
+    constexpr std::size_t kLine = 48'000'000;
+    write_file(folder / "subtitle.srt",
+               "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + std::string(kLine, 'a') + "\r\n");
+    const pid_t child = start(folder.path(), {"format"});
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(std::filesystem::file_size(folder / "subtitle.txt"), kLine + 2);
+    // ru_maxrss is in KiB; the program itself and its blocks take a few MB.
+    const std::size_t peak = std::size_t(usage.ru_maxrss) * 1024;
+    EXPECT_LE(peak, 2 * kLine + 16'000'000)
+        << peak / 1'000'000 << " MB for a line of " << kLine / 1'000'000 << " MB";
 #endif
 }
 

@@ -58,7 +58,36 @@ TEST(Cli, DashCWorksInTheGivenFolderAndDashVSaysWhatWasDone) {
 
     const auto build = cli(elsewhere.path(), "-v -C '" + folder.path().string() + "' build");
     EXPECT_EQ(build.status, 0);
-    EXPECT_EQ(build.out, "build: 2 entries -> sous-titres.srt\n");
+    EXPECT_EQ(build.out, "build: 2 subtitles -> sous-titres.srt\n");
+}
+
+// The folder attached to -C, or given with --directory, as GNU tools take it.
+TEST(Cli, TheFolderMayBeGivenInEachFormOfTheOption) {
+    TempFolder folder, elsewhere;
+    write_file(folder / "subtitle.srt", kSrt);
+    const std::string path = folder.path().string();
+    for (const std::string& option :
+         {"'-C" + path + "'", "'--directory=" + path + "'", "--directory '" + path + "'"}) {
+        std::filesystem::remove(folder / "subtitle.dat");
+        const auto run = cli(elsewhere.path(), option + " format");
+        EXPECT_EQ(run.status, 0) << option << run.err;
+        EXPECT_TRUE(std::filesystem::exists(folder / "subtitle.dat")) << option;
+    }
+    EXPECT_EQ(testing::list_folder(elsewhere.path()), "");
+}
+
+// -v counts the subtitles each command wrote, in groups of three digits.
+TEST(Cli, DashVCountsTheSubtitlesWrittenByEachCommand) {
+    TempFolder folder;
+    std::string srt;
+    for (int i = 1; i <= 1234; ++i)
+        srt += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nText\r\n\r\n";
+    write_file(folder / "subtitle.srt", srt);
+    EXPECT_EQ(cli(folder.path(), "-v format").out, "format: 1,234 subtitles -> subtitle.txt, subtitle.dat\n");
+    EXPECT_EQ(cli(folder.path(), "-v build").out, "build: 1,234 subtitles -> sous-titres.srt\n");
+    EXPECT_EQ(cli(folder.path(), "-v synchro").out,
+              "synchro: 1,234 subtitles -> titres-dur\xC3\xA9"
+              "e.srt; scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
 }
 
 TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
@@ -68,7 +97,8 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
     EXPECT_EQ(run.err,
-              "1 subtitle without text was left out, the first being subtitle 3 of subtitle.srt in " +
+              "cuewright-cli: warning: 1 subtitle without text was left out, the first being subtitle 3 of "
+              "subtitle.srt in " +
                   folder.path().string() +
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
@@ -106,8 +136,8 @@ TEST(Cli, BuildsCountWarningGoesToStandardErrorWithSuccess) {
     write_file(folder / "subtitle.dat", "00:00:01,000 --> 00:00:02,000\r\n");
     const auto run = cli(folder.path(), "build");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              "subtitle.txt has 2 text lines but subtitle.dat has 1 time line; 1 subtitle was written.\n");
+    EXPECT_EQ(run.err, "cuewright-cli: warning: subtitle.txt has 2 text lines but subtitle.dat has 1 time "
+                       "line; 1 subtitle was written.\n");
 }
 
 TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
@@ -115,14 +145,16 @@ TEST(Cli, SynchroUsesTheStartValuesOrTheFourTextsAsGiven) {
     write_file(folder / "sous-titres.srt", "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
     const auto plain = cli(folder.path(), "-v synchro");
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "synchro: scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
+    EXPECT_EQ(plain.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
+                         "e.srt; scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:12,000 --> 00:00:14,500\r\nText\r\n");
 
     const auto mapped = cli(folder.path(), "-v synchro 00:00:10,000 00:00:12,000 01:00:00,000 01:00:05,000");
     EXPECT_EQ(mapped.status, 0);
-    EXPECT_EQ(mapped.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 "
+    EXPECT_EQ(mapped.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
+                          "e.srt; scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 "
                           "to 24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
@@ -159,12 +191,13 @@ TEST(Cli, SynchrosClampWarningGoesToStandardErrorWithSuccess) {
     write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> 00:00:14,500\r\nText\r\n");
     const auto run = cli(folder.path(), "-v synchro 0:00:00 0:00:10 1:00:00 1:00:10");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "synchro: scale 1, offset -10\nmap: scale 1.000000, offset -10.000 s\n");
-    EXPECT_EQ(
-        run.err,
-        "1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was written in titres-dur\xC3\xA9"
-        "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
-        "should show, check the four sync times.\n");
+    EXPECT_EQ(run.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
+                       "e.srt; scale 1, offset -10\nmap: scale 1.000000, offset -10.000 s\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: 1 re-timed time lies outside 00:00:00,000 to 99:59:59,999 and was "
+              "written in titres-dur\xC3\xA9"
+              "e.srt as the nearer of the two; it comes from line 2 of sous-titres.srt. If that subtitle "
+              "should show, check the four sync times.\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:00:00,000 --> 00:00:04,500\r\nText\r\n");
@@ -194,7 +227,8 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
               std::string::npos);
     write_file(folder / "sous-titres.srt", "1\r\n0:10:00 --> 0:10:02,5 X1:100 X2:600\r\nText\r\n");
     const auto run = cli(folder.path(), "-v " + example);
-    EXPECT_EQ(run.out, "synchro: scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to "
+    EXPECT_EQ(run.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
+                       "e.srt; scale 0.9991651, offset -1.99008335000008\nmap: scale 0.999165 (23.976 to "
                        "24 fps), offset -1.990 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
@@ -222,10 +256,14 @@ TEST(Cli, UsageErrorsExitWithTwo) {
                                   "format --reference a.srt",
                                   "build --fps 24:25",
                                   "synchro --fps",
-                                  "points --reference a.srt a b c d"}) {
+                                  "points --reference a.srt a b c d",
+                                  "--directory",
+                                  "--directory= format",
+                                  "--help frob"}) {
         const auto run = cli(folder.path(), arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("Usage: cuewright-cli"), std::string::npos) << arguments;
+        EXPECT_TRUE(run.err.ends_with("\nTry 'cuewright-cli --help'.\n")) << arguments << run.err;
         EXPECT_EQ(run.out, "") << arguments;
     }
     EXPECT_EQ(testing::list_folder(folder.path()), "");
@@ -335,6 +373,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "cuewright-cli: unknown option --bogus"},
         CommandLine{"DashCWithoutValue", "format -C", 2, "cuewright-cli: -C needs a folder"},
         CommandLine{"DashCWithEmptyValue", "-C '' format", 2, "cuewright-cli: -C needs a folder"},
+        CommandLine{"DirectoryWithoutValue", "format --directory", 2,
+                    "cuewright-cli: --directory needs a folder"},
+        CommandLine{"DirectoryWithEmptyValue", "--directory= format", 2,
+                    "cuewright-cli: --directory needs a folder"},
+        CommandLine{
+            "DashCAttached", "-Cempty build", 1,
+            "cuewright-cli: Cannot open subtitle.txt in {folder}/empty: no such file. Run Format first."},
+        CommandLine{"HelpOfAnUnknownCommand", "frob --help", 2, "cuewright-cli: unknown command frob"},
         CommandLine{"MissingFolder", "-C '{folder}/no-such-folder' format", 1,
                     "cuewright-cli: Cannot open subtitle.srt in {folder}/no-such-folder: the folder does not "
                     "exist. Check the folder's name, or create the folder."},
@@ -427,31 +473,74 @@ TEST(Cli, SynchroFpsRetimesByTheRatioOfTheRates) {
     write_file(folder / "sous-titres.srt", "1\r\n00:16:41,000 --> 00:16:42,001\r\nText\r\n");
     const auto run = cli(folder.path(), "-v synchro --fps 23.976:25");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "synchro: scale 0.9590409, offset 2.95500000220272E-05\n"
+    EXPECT_EQ(run.out, "synchro: 1 subtitle -> titres-dur\xC3\xA9"
+                       "e.srt; scale 0.9590409, offset 2.95500000220272E-05\n"
                        "map: scale 0.959041 (23.976 to 25 fps), offset 0.000 s\n");
     EXPECT_EQ(read_file(folder / "titres-dur\xC3\xA9"
                                  "e.srt"),
               "1\r\n00:16:00,000 --> 00:16:00,960\r\nText\r\n");
 }
 
-TEST(Cli, HelpAfterTheCommandIsTheWholeHelp) {
+// With a command, before or after it, --help is that command's help: its
+// usage line, what it does and its options, then the options of every
+// command; the times are told where the command takes them.
+TEST(Cli, HelpWithACommandIsThatCommandsHelp) {
     TempFolder folder;
-    const auto help = cli(folder.path(), "--help");
-    const auto after = cli(folder.path(), "format --help");
-    EXPECT_EQ(after.status, 0);
-    EXPECT_EQ(after.out, help.out);
-    EXPECT_NE(help.out.find("  --  "), std::string::npos) << help.out;
+    const std::vector<std::string> names{"format", "build", "synchro", "points"};
+    for (const std::string& name : names) {
+        const auto after = cli(folder.path(), name + " --help");
+        EXPECT_EQ(after.status, 0) << name;
+        EXPECT_EQ(after.err, "") << name;
+        EXPECT_EQ(cli(folder.path(), "-h " + name).out, after.out) << name;
+        EXPECT_EQ(after.out.rfind("Usage: cuewright-cli [-C DIR] [-v] " + name, 0), 0u) << after.out;
+        EXPECT_EQ(after.out.find("\n  or:  "), std::string::npos) << after.out;
+        for (const std::string& other : names)
+            EXPECT_EQ(after.out.find("\n  " + other + " ") != std::string::npos, other == name) << after.out;
+        EXPECT_NE(after.out.find("\n  -C DIR, --directory=DIR  "), std::string::npos) << after.out;
+        EXPECT_NE(after.out.find("\n  --  "), std::string::npos) << after.out;
+        EXPECT_EQ(after.out.find("Examples:"), std::string::npos) << after.out;
+        EXPECT_EQ(after.out.find("A time is hours:minutes:seconds") != std::string::npos, name == "synchro");
+    }
 }
 
-TEST(Cli, ADeletedWorkingFolderIsNamedAsSuch) {
+TEST(Cli, ADeletedWorkingFolderIsNamedByItsPath) {
     TempFolder folder;
-    std::filesystem::create_directory(folder / "gone");
-    const auto run = cli(folder / "gone", "format", "rmdir '" + (folder / "gone").string() + "'");
+    const auto gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    const auto run = cli(gone, "format", "rmdir '" + gone.string() + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.err,
-        "cuewright-cli: Cannot get the working folder: it has been deleted or moved. Start again from a "
-        "folder that exists.\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: Cannot get the working folder " + gone.string() +
+                  ": it has been deleted. Make the folder again at that path to go on working there, "
+                  "or start again from a folder that exists.\n");
+}
+
+// A folder moved since the shell entered it is where the command works.
+TEST(Cli, AMovedWorkingFolderIsFollowed) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "before");
+    write_file(folder / "before" / "subtitle.srt", kSrt);
+    const auto run = cli(folder / "before", "format",
+                         "mv '" + (folder / "before").string() + "' '" + (folder / "after").string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder / "after" / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
+// As after "rm -r ep1; mkdir ep1" from another shell: the command works in
+// the new folder, as a relative -C does from it.
+TEST(Cli, AWorkingFolderMadeAgainAtItsPathIsUsed) {
+    TempFolder folder;
+    const auto again = folder / "again";
+    std::filesystem::create_directories(again / "ep");
+    for (const char* where : {".", "ep"}) {
+        const auto target = std::string(where) == "." ? again : again / "ep";
+        const auto run = cli(again, std::string("-C ") + where + " format",
+                             "rm -r '" + again.string() + "' && mkdir -p '" + (again / "ep").string() +
+                                 "' && printf '1\\n0:00:01 --> 0:00:02\\nOne.\\n' >'" +
+                                 (target / "subtitle.srt").string() + "'");
+        EXPECT_EQ(run.status, 0) << where << run.err;
+        EXPECT_EQ(read_file(target / "subtitle.txt"), "One.\r\n") << where;
+    }
 }
 
 }  // namespace

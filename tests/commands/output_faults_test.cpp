@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
               "permission denied."},
         Fault{"JournalCannotBePutInPlace", DiskStep::Replace, 1, EIO, true, ".cuewright-journal",
               "input/output error."},
+        Fault{"JournalCannotBeFlushed", DiskStep::FlushFolder, 1, EIO, true, ".cuewright-journal",
+              "input/output error."},
         Fault{"FirstRenameFails", DiskStep::Replace, 2, EIO, true, "subtitle.dat", "input/output error."},
         Fault{"FirstRenameRefused", DiskStep::Replace, 2, EACCES, true, "subtitle.dat", "permission denied."},
         Fault{"SecondRenameFails", DiskStep::Replace, 3, EIO, true, "subtitle.txt", "input/output error."},
@@ -191,6 +193,34 @@ TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
                                                             : "subtitle.srt\nsubtitle.txt\n");
             EXPECT_LE(locks, 200u);
         }
+    }
+}
+
+// A folder flush that fails before the renames fails the command (the
+// journal would protect nothing), one after them does not: the work is done.
+// A file system that cannot flush folders fails nothing. By the flush after
+// the renames, the old file kept aside is gone, so that a power cut cannot
+// bring it back.
+TEST(FormatFaults, AFailedFolderFlushFailsFormatOnlyBeforeTheRenames) {
+    if (!taken_here(DiskStep::FlushFolder)) GTEST_SKIP() << "no folder to flush here";
+    for (const auto& [nth, error] : {std::pair{1, EINVAL}, {2, EIO}, {2, EINVAL}}) {
+        SCOPED_TRACE(std::to_string(nth) + " " + std::to_string(error));
+        TempFolder folder;
+        write_earlier_pair(folder);
+        WorkState state;
+        std::vector<std::string> at_flush;
+        {
+            InjectedFaults faults;
+            faults.fail(DiskStep::FlushFolder, nth, error);
+            faults.on_step = [&](DiskStep step) {
+                if (step == DiskStep::FlushFolder) at_flush.push_back(list_folder(folder.path()));
+            };
+            EXPECT_NO_THROW(format_command(state, folder.path()));
+        }
+        EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
+        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+        ASSERT_EQ(at_flush.size(), 2u);
+        EXPECT_EQ(at_flush.back(), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
     }
 }
 

@@ -108,9 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
              crlf({"1", "00:00:03,500 --> 00:00:05,000\tnote", "a"})},
         Case{"OneDigitHoursAndNoFractions", crlf({"1", "0:00:00 --> 0:00:05", "a"}),
              crlf({"1", "00:00:02,500 --> 00:00:07,500", "a"})},
-        Case{"ALineNotByItsFieldsKeepsTheFixedPositions",
-             crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"}),
-             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
+        Case{"ALineNotOfTwoTimesIsCopiedAsWritten", crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"}),
+             crlf({"1", "00:00:01,000 --> 00:00:02,000X1:40", "a"})},
+        Case{"ArrowsWithoutBlanksOrWithOneHyphen",
+             crlf({"1", "0:00:01-->0:00:02", "a", "", "2", "00:00:03,000 -> 00:00:04,000", "b", "", "3",
+                   "00:00:05,000 - > 00:00:06,000", "c", "", "4", "00:00:07,000 -- > 00:00:08,000 X1:4",
+                   "d"}),
+             crlf({"1", "00:00:03,500 --> 00:00:04,500", "a", "", "2", "00:00:05,500 --> 00:00:06,500", "b",
+                   "", "3", "00:00:07,500 --> 00:00:08,500", "c", "", "4",
+                   "00:00:09,500 --> 00:00:10,500 X1:4", "d"})},
+        Case{"MinutesAndSecondsAndThreeSecondDigits",
+             crlf({"1", "00:11.000 --> 00:13.000", "a", "", "2", "00:00:013,567 --> 00:00:014,000", "b"}),
+             crlf({"1", "00:00:13,500 --> 00:00:15,500", "a", "", "2", "00:00:16,067 --> 00:00:16,500",
+                   "b"})},
         Case{"InputEndingInBlankLinesGrowsNoEmptyLine",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", ""}),
              crlf({"1", "00:00:03,500 --> 00:00:04,500", "a"})},
@@ -121,6 +131,74 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyInputGivesAnEmptyFile", "", ""}),
     testing::CaseName());
 
+// The identity map gives back minutes-and-seconds times and three-digit
+// fields as timecodes, never their characters read at fixed positions.
+TEST(Synchro, TheIdentityWritesTheTimesAsRead) {
+    TempFolder folder;
+    const std::string input =
+        crlf({"1", "00:11.000 --> 00:13.000", "a", "", "2", "00:00:013,567 --> 00:00:20,000", "b"});
+    EXPECT_EQ(run_synchro(folder, input, kIdentity), crlf({"1", "00:00:11,000 --> 00:00:13,000", "a", "", "2",
+                                                           "00:00:13,567 --> 00:00:20,000", "b"}));
+}
+
+struct UnreadCase {
+    const char* name;
+    std::vector<std::string> time_lines;  // one subtitle each
+    std::size_t unread_lines;
+    std::string warning;
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SynchroUnread : public ::testing::TestWithParam<UnreadCase> {};
+
+// A time line whose sides are not both times is copied as written, the
+// others re-timed, and the notice counts the copied ones and names the first.
+TEST_P(SynchroUnread, CopiesTheLineAsWrittenAndTellsTheFirst) {
+    std::string input;
+    std::string output;
+    for (std::size_t i = 0; i < GetParam().time_lines.size(); ++i) {
+        const std::string& line = GetParam().time_lines[i];
+        input += crlf({std::to_string(i + 1), line, "text", ""});
+        const bool retimed = line == "00:00:01,000 --> 00:00:02,000";
+        if (i > 0) output += "\r\n";
+        output += crlf({std::to_string(i + 1), retimed ? "00:00:03,500 --> 00:00:04,500" : line, "text"});
+    }
+    TempFolder folder;
+    write_file(folder / kSousTitresSrt, input);
+    WorkState state;
+    const SynchroResult result = synchro_command(state, folder.path(), kShift);
+    EXPECT_EQ(read_file(folder / kTitresDureeSrt), output);
+    EXPECT_EQ(result.unread_lines, GetParam().unread_lines);
+    EXPECT_EQ(result.retimed_lines, GetParam().time_lines.size() - GetParam().unread_lines);
+    EXPECT_EQ(result.warning.text(), GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unread, SynchroUnread,
+    ::testing::Values(
+        UnreadCase{"AllTimes", {"00:00:01,000 --> 00:00:02,000"}, 0, ""},
+        UnreadCase{
+            "OneWordForATime",
+            {"00:00:01,000 --> 00:00:02,000", "00:00:01,000 --> soon"},
+            1,
+            "1 time line of sous-titres.srt was copied into titres-dur\xC3\xA9"
+            "e.srt as it was, not re-timed: its start and end are not both times. It is line 6. Write it "
+            "as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run Synchro "
+            "again."},
+        UnreadCase{
+            "FieldsBeyond59AndAHalfLine",
+            {"00:00:01,000 --> 00:00:02,000", "00:00:01,000 --> 00:00:60,000", "00:61:00 --> 01:02:00",
+             "00:00:01,000 at --> 00:00:02,000"},
+            3,
+            "3 time lines of sous-titres.srt were copied into titres-dur\xC3\xA9"
+            "e.srt as they were, not re-timed: their start and end are not both times. The first is line "
+            "6. Write each as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run "
+            "Synchro again."}),
+    testing::CaseName());
+
 // Each failure leaves an earlier output exactly as it was, and no temporary file.
 TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
     struct FailureCase {
@@ -129,6 +207,9 @@ TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
         SyncTexts texts;
         std::string message_start;
     };
+    // Hours enough to go beyond the float range.
+    const std::string overflow = "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n1" +
+                                 std::string(39, '0') + ":00:00 --> 00:00:02,000\r\nb\r\n";
     const FailureCase cases[] = {
         {"missing input", nullptr, kIdentity, "Cannot open sous-titres.srt in "},
         {"equal file times",
@@ -151,8 +232,7 @@ TEST(Synchro, AFailureLeavesTheEarlierOutputAsItWas) {
          "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n",
          {"01:00:00,000", "00:00:00,000", "00:00:00,000", "01:00:00,000"},
          "The two sync points are in a different order in real time than in the file: "},
-        {"overflow in the middle of the file",
-         "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:1E+39 --> 00:00:02,000\r\nb\r\n", kShift,
+        {"overflow in the middle of the file", overflow.c_str(), kShift,
          "Cannot re-time line 6 of sous-titres.srt in "},
     };
     for (const auto& c : cases) {
@@ -188,7 +268,8 @@ TEST(Synchro, FormatBuildSynchroStretchAndShift) {
 // Files of time lines in the fixed layout come out exactly as they did when
 // every line was read at the fixed positions: three maps, one that moves
 // times below 0, one that squeezes 99 hours into 50, and one that spreads 50
-// hours over 99 and beyond 100.
+// hours over 99 and beyond 100. The last three time lines have minutes or
+// seconds beyond 59, which are no times: they are copied as written.
 TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
     struct FixtureCase {
         const char* output;
@@ -196,9 +277,9 @@ TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
         std::size_t clamped_times;
     };
     const FixtureCase cases[] = {
-        {"canonical-stretch.srt", kStretchAndShift, 6},
+        {"canonical-stretch.srt", kStretchAndShift, 5},
         {"canonical-squeeze.srt", {"00:00:01,000", "00:00:01,000", "50:00:00,000", "99:00:00,000"}, 0},
-        {"canonical-spread.srt", {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}, 38},
+        {"canonical-spread.srt", {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}, 36},
     };
     const std::string input = read_file(CUEWRIGHT_TEST_DATA "/canonical.srt");
     for (const FixtureCase& c : cases) {
@@ -209,7 +290,8 @@ TEST(Synchro, KeepsTheBytesOfFilesInTheFixedLayout) {
         const SynchroResult result = synchro_command(state, folder.path(), c.texts);
         EXPECT_EQ(read_file(folder / kTitresDureeSrt),
                   read_file(std::string(CUEWRIGHT_TEST_DATA "/") + c.output));
-        EXPECT_EQ(result.retimed_lines, 43u);
+        EXPECT_EQ(result.retimed_lines, 40u);
+        EXPECT_EQ(result.unread_lines, 3u);
         EXPECT_EQ(result.clamped_times, c.clamped_times);
     }
 }
@@ -274,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
             "subtitles should show, check the four sync times."},
         ClampCase{"ZeroExactlyIsNoClamp", {"00:00:10,000 --> 00:00:10,001"}, kBackTen, 0, ""},
         ClampCase{
-            "LinesAtTheFixedPositionsCountToo",
-            {"00:00:05,000 --> 00:00:06,000X1:40"},
+            "LinesWithOtherArrowsCountToo",
+            {"00:00:05,000 - > 00:00:06,000 X1:40"},
             kBackTen,
             2,
             "2 re-timed times lie outside 00:00:00,000 to 99:59:59,999 and were written in titres-dur\xC3\xA9"

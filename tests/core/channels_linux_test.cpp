@@ -11,7 +11,11 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 
+#include "commands/build.h"
+#include "commands/format.h"
 #include "core/files/channels.h"
 #include "core/files/line_output.h"
 #include "core/files/signals.h"
@@ -23,6 +27,7 @@
 namespace cuewright {
 namespace {
 
+using testing::crlf;
 using testing::failure_of;
 using testing::list_folder;
 using testing::read_file;
@@ -243,6 +248,109 @@ TEST(Channels, AnOutputFollowsAsManyLinksAsTheSystem) {
         }
     }
 }
+
+// Names that lead to one file, as a command sees them.
+struct SameFile {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> make;
+    std::function<void(const std::filesystem::path& folder)> run;
+    const char* written;  // the output refused
+    const char* other;    // the file it is
+    bool other_read;
+};
+
+void PrintTo(const SameFile& same, std::ostream* out) {
+    *out << same.name;
+}
+
+void link(const std::filesystem::path& folder, const char* from, const char* to) {
+    std::filesystem::create_symlink(to, folder / from);
+}
+
+class OneFileUnderTwoNames : public ::testing::TestWithParam<SameFile> {};
+
+// Refused before anything is written, naming both names and saying what to
+// do; every file stays as it was, and no temporary is left.
+TEST_P(OneFileUnderTwoNames, IsRefusedAndNothingIsWritten) {
+    const SameFile& same = GetParam();
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", crlf({"1", "00:00:01,000 --> 00:00:02,000", "One."}));
+    write_file(folder / "subtitle.txt", "old text\r\n");
+    write_file(folder / "subtitle.dat", "00:09:00,000 --> 00:09:01,000\r\n");
+    write_file(folder / "sous-titres.srt", "translated\r\n");
+    same.make(folder.path());
+    const std::string before = list_folder(folder.path());
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (std::filesystem::exists(entry.path()))
+            contents[entry.path().filename()] = read_file(entry.path());
+
+    const std::string failure = failure_of([&] { same.run(folder.path()); });
+
+    EXPECT_EQ(failure,
+              std::string("Cannot write ") + same.written + " in " + folder.path().string() +
+                  ": it is the same file as " + same.other +
+                  (same.other_read ? ", which this command reads" : ", which this command also writes") +
+                  " (a link leads from one name to the other, or both lead to one file). Nothing was "
+                  "written. Make " +
+                  same.written + " a file of its own, then run the command again.");
+    EXPECT_EQ(list_folder(folder.path()), before);
+    for (const auto& [name, bytes] : contents) EXPECT_EQ(read_file(folder / name), bytes) << name;
+}
+
+void format(const std::filesystem::path& folder) {
+    format_command(folder);
+}
+
+void build(const std::filesystem::path& folder) {
+    build_command(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneFileUnderTwoNames,
+    ::testing::Values(SameFile{"FormatTimesLinkedToTexts",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   link(folder, "subtitle.dat", "subtitle.txt");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatOutputsHardLinked",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   std::filesystem::create_hard_link(folder / "subtitle.txt",
+                                                                     folder / "subtitle.dat");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatOutputsLinkedToOneMissingFile",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.txt");
+                                   std::filesystem::remove(folder / "subtitle.dat");
+                                   link(folder, "subtitle.txt", "both.txt");
+                                   link(folder, "subtitle.dat", "./both.txt");
+                               },
+                               format, "subtitle.dat", "subtitle.txt", false},
+                      SameFile{"FormatTextsLinkedToItsInput",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "subtitle.txt");
+                                   link(folder, "subtitle.txt", "subtitle.srt");
+                               },
+                               format, "subtitle.txt", "subtitle.srt", true},
+                      SameFile{"BuildOutputLinkedToTexts",
+                               [](const auto& folder) {
+                                   std::filesystem::remove(folder / "sous-titres.srt");
+                                   link(folder, "sous-titres.srt", "subtitle.txt");
+                               },
+                               build, "sous-titres.srt", "subtitle.txt", true},
+                      SameFile{"KeptCopyLinkedToTimes",
+                               [](const auto& folder) { link(folder, "subtitle.txt~", "subtitle.dat"); },
+                               [](const auto& folder) {
+                                   Channels channels(folder);
+                                   channels.open_write(2, "subtitle.txt");
+                                   channels.open_write(3, "subtitle.dat");
+                                   channels.close_together(2, 3, KeptCopy{"subtitle.txt~", "old text\r\n"});
+                               },
+                               "subtitle.txt~", "subtitle.dat", false}),
+    testing::CaseName());
 
 // A signal that ends the program removes the temporary files it was
 // writing, and the program ends with that signal's status.

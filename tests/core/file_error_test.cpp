@@ -112,6 +112,13 @@ TEST(FileError, AWorkingFolderThatCannotBeFound) {
               "exists.");
     EXPECT_EQ(std::string(working_folder_error(std::make_error_code(std::errc::permission_denied)).what()),
               "Cannot get the working folder: permission denied. Start again from a folder that exists.");
+    const Failure named =
+        working_folder_error(std::make_error_code(std::errc::no_such_file_or_directory), "/films/ep1");
+    EXPECT_EQ(
+        std::string(named.what()),
+        "Cannot get the working folder /films/ep1: it has been deleted. Make the folder again at that path "
+        "to go on working there, or start again from a folder that exists.");
+    EXPECT_EQ(named.parts()[1].kind, MessagePart::Kind::Path);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <locale>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cuewright {
@@ -155,6 +156,19 @@ TEST(NumberText, RoundsToSignificantDigitsAndDropsTrailingZeros) {
     }
 }
 
+TEST(GroupedCount, SetsApartGroupsOfThreeDigitsWithCommas) {
+    const std::vector<std::pair<std::size_t, std::string>> cases{
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {65536, "65,536"},
+        {100000, "100,000"},
+        {1605687, "1,605,687"},
+        {18446744073709551615u, "18,446,744,073,709,551,615"},
+    };
+    for (const auto& [count, expected] : cases) EXPECT_EQ(grouped_count(count), expected);
+}
+
 // Sets a process locale with "," as decimal point for one test, if the
 // machine has one, and puts the C locale back afterwards.
 class CommaLocale {
@@ -191,6 +205,7 @@ std::vector<std::string> conversions() {
         digit_pattern(1234567.8915, DigitPattern::Thousandths),
         digit_pattern(-2.5, DigitPattern::Thousandths),
         digit_pattern(4321, DigitPattern::Whole),
+        grouped_count(1605687),
     };
 }
 

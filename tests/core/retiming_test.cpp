@@ -30,7 +30,7 @@ const SyncBoxes kCoarseScale = {"00:00:01,000", "00:00:01,000", "01:02:35,000", 
 SyncOutcome sync_line(const MapTexts& texts, std::string& line) {
     std::string retimed;
     const SyncOutcome outcome = Sync_Line(line, retiming_map(texts), retimed);
-    if (outcome.retimed) line = retimed;
+    if (outcome.result == LineRetiming::Retimed) line = retimed;
     return outcome;
 }
 
@@ -50,6 +50,8 @@ TEST(CalcSync, FitsTheMapThroughBothSyncPoints) {
         // Typed without leading zeros or milliseconds, or pasted with blanks.
         {{"0:00:10", "0:00:12", "1:00:00", "1:00:05"}, "0.9991651", "-1.99008335000008"},
         {{" 00:00:10,000", "00:00:12,000\t", "\t1:00:00.0 ", "01:00:05"}, "0.9991651", "-1.99008335000008"},
+        // Minutes and seconds alone: "60:00,000" is an hour.
+        {{"0:10", "00:12,000", "60:00,000", "60:05"}, "0.9991651", "-1.99008335000008"},
         // 59 is the largest minutes and seconds field.
         {{"0:00:59", "00:00:59,500", "1:59:59", "1:59:59,5"}, "1", "-0.5"},
         // Both sync points exchanged in real time and in the file.
@@ -77,7 +79,6 @@ TEST(SyncLine, RetimesBothTimesAndWritesATwentyNineCharacterLine) {
         {kStretch, "00:10:00,000 --> 00:10:02,000", "00:09:57,509 --> 00:09:59,507"},
         {kStretch, "00:00:12,000 --> 00:00:14,500 X1:40 X2:600",
          "00:00:10,000 --> 00:00:12,498 X1:40 X2:600"},
-        {kStretch, "00:00:12.000-->>>00:00:14.500", "00:00:10,000 --> 00:00:12,498"},
         // Before 0 s there is no timecode: the time is written as 0.
         {kStretch, "00:00:00,000 --> 00:00:01,000", "00:00:00,000 --> 00:00:00,000"},
         {kStretch, "00:00:01,000 --> 00:00:05,000", "00:00:00,000 --> 00:00:03,006"},
@@ -93,7 +94,7 @@ TEST(SyncLine, RetimesBothTimesAndWritesATwentyNineCharacterLine) {
         SCOPED_TRACE(c.line);
         const MapTexts map = Calc_Sync(c.boxes);
         std::string line = c.line;
-        ASSERT_TRUE(sync_line(map, line).retimed);
+        ASSERT_EQ(sync_line(map, line).result, LineRetiming::Retimed);
         EXPECT_EQ(line, c.retimed);
     }
 }
@@ -117,7 +118,7 @@ TEST_P(SyncLineCases, RetimesTheLineAndCountsTheClampedTimes) {
     const MapTexts map = Calc_Sync(GetParam().boxes);
     std::string line = GetParam().line;
     const SyncOutcome outcome = sync_line(map, line);
-    ASSERT_TRUE(outcome.retimed);
+    ASSERT_EQ(outcome.result, LineRetiming::Retimed);
     EXPECT_EQ(line, GetParam().retimed);
     EXPECT_EQ(outcome.clamped_times, GetParam().clamped_times);
 }
@@ -149,33 +150,42 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FromHundredHoursClamped", kShift, "99:59:58 --> 100:00:00", "99:59:59,999 --> 99:59:59,999",
                  2},
         LineCase{"JustBelowZeroIsClampedToo", kShift, "-0:00:02,501 --> 0:00:00",
-                 "00:00:00,000 --> 00:00:02,500", 1}),
+                 "00:00:00,000 --> 00:00:02,500", 1},
+        LineCase{"MinutesAndSeconds", kStartValues, "00:11.000 --> 00:13.000",
+                 "00:00:11,000 --> 00:00:13,000", 0},
+        LineCase{"MinutesAndSecondsShifted", kShift, "59:58 --> 60:01,5", "01:00:00,500 --> 01:00:04,000", 0},
+        LineCase{"NoBlanksAroundTheArrow", kShift, "00:00:12,000-->00:00:14,500",
+                 "00:00:14,500 --> 00:00:17,000", 0},
+        LineCase{"OneHyphen", kShift, "00:00:12,000 -> 00:00:14,500 X1:4",
+                 "00:00:14,500 --> 00:00:17,000 X1:4", 0},
+        LineCase{"BlankBeforeTheGreaterThan", kShift, "00:00:12,000 - > 00:00:14,500",
+                 "00:00:14,500 --> 00:00:17,000", 0},
+        LineCase{"TwoHyphensAndABlank", kShift, "00:00:12,000 -- >00:00:14,500",
+                 "00:00:14,500 --> 00:00:17,000", 0},
+        LineCase{"ThreeSecondDigits", kStartValues, "00:00:013,567 --> 00:00:014,000",
+                 "00:00:13,567 --> 00:00:14,000", 0}),
     testing::CaseName());
 
-// A line whose start or end is not of the timecode form is read at the
-// fixed positions and written as 29 characters, its tail dropped.
-INSTANTIATE_TEST_SUITE_P(
-    FixedPositions, SyncLineCases,
-    ::testing::Values(LineCase{"ArrowGluedToTheEnd", kStretch, "00:00:12.000-->>>00:00:14.500",
-                               "00:00:10,000 --> 00:00:12,498", 0},
-                      LineCase{"TextGluedToTheEnd", kStretch, "00:00:12,000 --> 00:00:14,500X1:40",
-                               "00:00:10,000 --> 00:00:12,498", 0},
-                      LineCase{"WordBeforeTheArrow", kShift, "00:00:12,000 at --> 00:00:14,500 X1:40",
-                               "00:00:14,500 --> 00:00:02,500", 0},
-                      LineCase{"AWordAfterTheArrow", kStartValues, "1:00:00,000 --> x 1:00:00,000",
-                               "01:00:00,000 --> 01:00:00,000", 0},
-                      // Both sides are read at the fixed positions, the start too.
-                      LineCase{"AnEndNotOfTheForm", kStartValues, "1:2:3 --> 0:00:06,",
-                               "01:00:00,000 --> 00:00:00,000", 0},
-                      LineCase{"FixedPositionsClampToo", kStretch, "00:00:00,000 --> 00:00:01,000X",
-                               "00:00:00,000 --> 00:00:00,000", 2}),
-    testing::CaseName());
+// A line whose start or end is not a time is never read at guessed
+// positions: it is left for the caller to copy as it is.
+TEST(SyncLine, LeavesALineWhoseSidesAreNotBothTimes) {
+    const MapTexts map = Calc_Sync(kStretch);
+    for (const std::string line :
+         {"00:00:12.000-->>>00:00:14.500", "00:00:12,000 --> 00:00:14,500X1:40",
+          "00:00:12,000 at --> 00:00:14,500 X1:40", "1:00:00,000 --> x 1:00:00,000", "1:2:3 --> 0:00:06,",
+          "00:00:00,000 -->", "--> 00:00:01,000", "00:00:01,000 --> 00:00:60,000", "00:60:00 --> 00:61:00",
+          "a: --> b", "00:00:1E+39 --> 00:00:02,000"}) {
+        std::string retimed = "untouched";
+        EXPECT_EQ(Sync_Line(line, retiming_map(map), retimed).result, LineRetiming::NotTimes) << line;
+        EXPECT_EQ(retimed, "untouched") << line;
+    }
+}
 
 // -0 is written as 00:00:00,000 without being a clamp.
 TEST(SyncLine, CountsNoClampForMinusZero) {
     std::string line = "-0:00:00 --> 00:00:01";
     const SyncOutcome outcome = sync_line({"1", "-0"}, line);
-    ASSERT_TRUE(outcome.retimed);
+    ASSERT_EQ(outcome.result, LineRetiming::Retimed);
     EXPECT_EQ(line, "00:00:00,000 --> 00:00:01,000");
     EXPECT_EQ(outcome.clamped_times, 0);
 }
@@ -191,12 +201,13 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
                                          kCoarseScale,
                                          {"00:00:01,000", "00:00:01,000", "50:00:00,000", "99:00:00,000"},
                                          {"00:00:00,000", "00:00:00,000", "99:00:00,000", "50:00:00,000"}};
-    // Any two digits in each field, "," or ".", three fraction digits.
+    // Any two digits of hours, minutes and seconds below 60, "," or ".", three
+    // fraction digits.
     auto random_timecode = [&] {
         const auto draw = static_cast<unsigned>(random());
         char text[16];
-        std::snprintf(text, sizeof text, "%02u:%02u:%02u%c%03u", draw % 100, draw / 100 % 100,
-                      draw / 10'000 % 100, (draw & 1u << 31) ? '.' : ',',
+        std::snprintf(text, sizeof text, "%02u:%02u:%02u%c%03u", draw % 100, draw / 100 % 60,
+                      draw / 10'000 % 60, (draw & 1u << 31) ? '.' : ',',
                       static_cast<unsigned>(random() % 1000));
         return std::string(text);
     };
@@ -209,7 +220,7 @@ TEST(SyncLine, RetimesLinesInTheFixedLayoutAsTheFixedPositionsDo) {
             const std::string end = random_timecode();
             std::string line = start;
             line.append(" --> ").append(end);
-            ASSERT_TRUE(sync_line(texts, line).retimed);
+            ASSERT_EQ(sync_line(texts, line).result, LineRetiming::Retimed);
             const auto fixed = [&](const std::string& timecode) {
                 return Conv_hhmmss(
                     static_cast<float>(static_cast<double>(Conv_Single(timecode)) * scale + offset));
@@ -226,7 +237,7 @@ TEST(SyncLine, LeavesLinesBelow2To14SecondsAsTheyAreUnderTheStartValues) {
         const std::string line = Conv_hhmmss(static_cast<float>(ms) / 1000.0f) + " --> " +
                                  Conv_hhmmss(static_cast<float>(kLimitMs - 1 - ms) / 1000.0f);
         std::string retimed = line;
-        ASSERT_TRUE(sync_line(map, retimed).retimed);
+        ASSERT_EQ(sync_line(map, retimed).result, LineRetiming::Retimed);
         ASSERT_EQ(retimed, line);
     }
 }
@@ -271,9 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"SecondsAloneInStartReal",
                                   {"8.3", "00:00:12,000", "01:00:00,000", "01:00:05,000"},
                                   "Start Real is not a time: \"8.3\"" + kNotATime},
-                      FailureCase{"MinutesAndSecondsInEndReal",
-                                  {"00:00:10,000", "00:00:12,000", "60:00,000", "01:00:05,000"},
-                                  "End Real is not a time: \"60:00,000\"" + kNotATime},
+                      FailureCase{"HoursAloneInEndReal",
+                                  {"00:00:10,000", "00:00:12,000", "60", "01:00:05,000"},
+                                  "End Real is not a time: \"60\"" + kNotATime},
                       FailureCase{"WordsInEndFile",
                                   {"00:00:10,000", "00:00:12,000", "01:00:00,000", "one hour"},
                                   "End File is not a time: \"one hour\"" + kNotATime},
@@ -326,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SixtyMinutesInStartFile",
                     {"00:00:10,000", "0:60:12", "01:00:00,000", "01:00:05,000"},
                     "Start File is not a time: \"0:60:12\", its minutes are more than 59" + kNotATime},
+        FailureCase{"SecondsBeyond59WithoutHoursInEndReal",
+                    {"00:00:10,000", "00:00:12,000", "60:60,000", "01:00:05,000"},
+                    "End Real is not a time: \"60:60,000\", its seconds are more than 59" + kNotATime},
         FailureCase{"EmptyComesBeforeAFieldBeyond59",
                     {"00:00:10,000", "0:00:60", "", "01:00:05,000"},
                     "Start File is not a time: \"0:00:60\", its seconds are more than 59" + kNotATime}),
@@ -420,14 +434,15 @@ TEST(SyncLine, RefusesTimesBeyondTheFloatRangeAndLeavesTheLine) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"1", "0", "00:00:1E+39 --> 00:00:02,000"},       {"1", "0", "00:00:01,000 --> 00:00:1E+39"},
+        {"1", "0", kHugeHours + " --> 00:00:02,000"},     {"1", "0", "00:00:01,000 --> " + kHugeHours},
         {"1E+38", "0", "00:00:01,000 --> 00:00:10,000"},  {"1", "-1E+39", "00:00:01,000 --> 00:00:02,000"},
         {"1E+400", "0", "00:00:00,000 --> 00:00:02,000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale + " " + c.offset + " " + c.line);
         std::string retimed = "untouched";
-        EXPECT_FALSE(Sync_Line(c.line, retiming_map({c.scale, c.offset}), retimed).retimed);
+        EXPECT_EQ(Sync_Line(c.line, retiming_map({c.scale, c.offset}), retimed).result,
+                  LineRetiming::OutOfRange);
         EXPECT_EQ(retimed, "untouched");
     }
 }

@@ -33,10 +33,11 @@ TEST(TimecodeRoundTrip, KeepsEveryMillisecondBelow2To14Seconds) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// Both readers sum the same field texts, so every text in the fixed layout
+// Both readers sum the same field texts, so every time in the fixed layout
 // (two digits of hours, minutes and seconds, then none to three fraction
-// digits after "," or ".") gives the same float. Every hh:mm:ss is tried,
-// each with a fraction drawn at random.
+// digits after "," or ".") gives the same float, and a text whose minutes or
+// seconds are beyond 59 is no time. Every hh:mm:ss is tried, each with a
+// fraction drawn at random.
 TEST(ReadTimecode, GivesConvSinglesValueForEveryTextInTheFixedLayout) {
     std::mt19937 random(11);
     long mismatches = 0;
@@ -52,9 +53,11 @@ TEST(ReadTimecode, GivesConvSinglesValueForEveryTextInTheFixedLayout) {
         for (unsigned d = 0, digits = draw >> 3; d < fraction_digits; ++d, digits /= 10)
             text += static_cast<char>('0' + digits % 10);
         const std::optional<float> read = read_timecode(text);
-        if ((!read || *read != Conv_Single(text)) && ++mismatches <= 5)
+        const bool beyond_59 = fields / 100 % 100 > 59 || fields % 100 > 59;
+        const bool right = beyond_59 ? !read : read && *read == Conv_Single(text);
+        if (!right && ++mismatches <= 5)
             ADD_FAILURE() << text << ": " << (read ? std::to_string(*read) : "not read") << " against "
-                          << Conv_Single(text);
+                          << (beyond_59 ? "no time" : std::to_string(Conv_Single(text)));
     }
     EXPECT_EQ(mismatches, 0);
 }

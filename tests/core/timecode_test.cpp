@@ -92,7 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TimecodeCase{"ManyHourDigits", "0000123:00:00", 123 * 3600},
                       TimecodeCase{"HundredHours", "100:00:00,000", 360000},
                       TimecodeCase{"HoursBeyondTheFloatRange", std::string(40, '9') + ":00:00", kInfinity},
-                      TimecodeCase{"FieldsAreNotHeldToARange", "0:75:90", 4590},
+                      TimecodeCase{"FiftyNineIsTheLargestField", "0:59:59,999", 3599.999f},
+                      TimecodeCase{"MinutesAndSeconds", "00:08,300", 8.3f},
+                      TimecodeCase{"MinutesAndSecondsWithPoint", "00:11.000", 11},
+                      TimecodeCase{"MinutesAndSecondsOneDigit", "1:2", 62},
+                      TimecodeCase{"MinutesUnboundedWithoutHours", "60:00,000", 3600},
+                      TimecodeCase{"ManyMinutesWithoutHours", "125:30", 7530},
+                      TimecodeCase{"NegativeMinutesAndSeconds", "-1:30", -90},
+                      TimecodeCase{"ThreeSecondDigits", "00:00:013,567", 13.567f},
+                      TimecodeCase{"ThreeMinuteDigits", "0:059:05", 3545},
+                      TimecodeCase{"ManyZerosBefore59", "0:0059:00059.5", 3599.5f},
                       TimecodeCase{"LeadingSpace", " 00:00:08,300", 8.3f},
                       TimecodeCase{"SpacesAndTabsAround", " \t 00:00:08,300\t  ", 8.3f},
                       TimecodeCase{"Negative", "-00:00:01,500", -1.5f},
@@ -104,13 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, ReadTimecode,
     ::testing::Values(TimecodeCase{"Empty", "", std::nullopt}, TimecodeCase{"Blanks", " \t ", std::nullopt},
                       TimecodeCase{"SecondsAlone", "8.3", std::nullopt},
-                      TimecodeCase{"MinutesAndSeconds", "00:08,300", std::nullopt},
                       TimecodeCase{"HoursAlone", "12", std::nullopt},
                       TimecodeCase{"NoHourDigits", ":00:05", std::nullopt},
                       TimecodeCase{"NoMinuteDigits", "0::05", std::nullopt},
                       TimecodeCase{"NoSecondDigits", "0:00:", std::nullopt},
-                      TimecodeCase{"ThreeMinuteDigits", "0:000:05", std::nullopt},
-                      TimecodeCase{"ThreeSecondDigits", "0:00:005", std::nullopt},
+                      TimecodeCase{"SecondsBeyond59", "0:00:60", std::nullopt},
+                      TimecodeCase{"SecondsBeyond59WithFraction", "00:00:99,5", std::nullopt},
+                      TimecodeCase{"MinutesBeyond59", "00:60:00", std::nullopt},
+                      TimecodeCase{"FieldsBeyond59", "0:75:90", std::nullopt},
+                      TimecodeCase{"SecondsBeyond59WithoutHours", "00:60", std::nullopt},
+                      TimecodeCase{"ThreeSecondDigitsBeyond59", "00:00:060,000", std::nullopt},
+                      TimecodeCase{"LongMinutesBeyond59", "1:00100:00", std::nullopt},
                       TimecodeCase{"FourFractionDigits", "00:00:05,0000", std::nullopt},
                       TimecodeCase{"SeparatorWithoutFraction", "00:00:05,", std::nullopt},
                       TimecodeCase{"FractionOfMinutes", "00:05,5:00", std::nullopt},
@@ -131,6 +144,27 @@ INSTANTIATE_TEST_SUITE_P(
                                    "00:00:05",
                                    std::nullopt}),
     testing::CaseName());
+
+TEST(TimecodeFault, SaysWhichFieldIsBeyond59) {
+    struct Case {
+        std::string text;
+        TimecodeFault fault;
+    };
+    const std::vector<Case> cases = {
+        {"00:00:59,999", TimecodeFault::None},
+        {"60:00", TimecodeFault::None},
+        {"0:00:60", TimecodeFault::SecondsBeyond59},
+        {" -01:00:60,5 ", TimecodeFault::SecondsBeyond59},
+        {"00:60", TimecodeFault::SecondsBeyond59},
+        {"0:75:90", TimecodeFault::SecondsBeyond59},  // the seconds are named first
+        {"00:61:00", TimecodeFault::MinutesBeyond59},
+        {"0:060:12", TimecodeFault::MinutesBeyond59},
+        {"00:61:00 x", TimecodeFault::NotOfTheForm},
+        {"", TimecodeFault::NotOfTheForm},
+        {"8.3", TimecodeFault::NotOfTheForm},
+    };
+    for (const Case& c : cases) EXPECT_EQ(timecode_fault(c.text), c.fault) << '"' << c.text << '"';
+}
 
 // Every millisecond of a minute, in the layout the program writes, reads the
 // same by both readers (the slow tests try every hh:mm:ss).
@@ -239,7 +273,10 @@ TEST(TimecodePaths, QuickReaderGivesTheGeneralReadersBits) {
         const auto general = timecode_paths::general_read(text);
         const auto quick = timecode_paths::quick_read(text);
         const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-        if (!general || !quick || bits(*general) != bits(*quick) || bits(Conv_Single(text)) != bits(*quick)) {
+        // Both refuse minutes or seconds beyond 59; elsewhere they and
+        // Conv_Single give the same bits.
+        if (general.has_value() != quick.has_value() ||
+            (general && (bits(*general) != bits(*quick) || bits(Conv_Single(text)) != bits(*quick)))) {
             if (++mismatches <= 5) ADD_FAILURE() << text;
         }
     };
@@ -252,38 +289,96 @@ TEST(TimecodePaths, QuickReaderGivesTheGeneralReadersBits) {
     }
     // The ends of the domain, where the integer rounding shifts most and least.
     for (const char* text : {"00:00:00,000", "00:00:00,001", "00:00:00.999", "00:00:01,000", "04:33:04,001",
-                             "99:59:59,984", "99:59:59,985", "99:99:99,999", "00:00:00,125"})
+                             "99:59:59,984", "99:59:59,985", "99:59:59,999", "00:00:00,125"})
         compare(text);
     EXPECT_EQ(mismatches, 0);
     for (const std::string_view other :
          {"0:00:00,000", "00:00:00,00", "00:00:00,0000", " 00:00:00,000", "00:00:00;000", "-0:00:00,000",
-          "00:0a:00,000", "00-00:00,000", "0000:00,000x"})
+          "00:0a:00,000", "00-00:00,000", "0000:00,000x", "00:60:00,000", "00:00:60,000", "00:00:013,567"})
         EXPECT_FALSE(timecode_paths::quick_read(other)) << other;
 }
 
-TEST(SplitTimes, TakesTheTimecodesFromTheirFixedPositions) {
+TEST(FindArrow, FindsTheFirstArrowOfEveryForm) {
     struct Case {
         std::string line;
-        std::string start;
-        std::string end;
-        float end_seconds;
+        std::optional<std::vector<std::size_t>> arrow;  // where it starts, how long it is
     };
     const std::vector<Case> cases = {
-        {"00:00:01,000 --> 00:00:02,000", "00:00:01,000", "00:00:02,000", 2},
-        {"00:00:01,000 --> 00:00:02,000 X1:40 X2:600", "00:00:01,000", "00:00:02,000", 2},
-        {"00:00:01,000 --> 00:00:02", "00:00:01,000", "00:00:02", 2},
-        {"00:00:01,000 --", "00:00:01,000", "", 0},
-        {"00:00:01,000  --> 00:00:02,000", "00:00:01,000", " 00:00:02,00", 0},
-        {"", "", "", 0},
+        {"00:00:01,000 --> 00:00:02,000", {{13, 3}}},
+        {"0:00:01-->0:00:02", {{7, 3}}},
+        {"0:00:01->0:00:02", {{7, 2}}},
+        {"00:07:02,636 - > 00:07:04,792", {{13, 3}}},
+        {"0:00:01 -- > 0:00:02", {{8, 4}}},
+        {"0:00:01 - \t > 0:00:02", {{8, 5}}},
+        {"-0:00:01 --> -0:00:00,5", {{9, 3}}},  // a minus sign is no arrow
+        {"0:00:01 ---> 0:00:02", {{9, 3}}},
+        {"1 -> 2 --> 3", {{2, 2}}},
+        {"0:00:01 - 0:00:02 >", std::nullopt},
+        {"0:00:01 => 0:00:02", std::nullopt},
+        {"0:00:01 -- 0:00:02", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("line: \"" + c.line + "\"");
-        const TimeParts parts = Split_Times(c.line);
-        EXPECT_EQ(parts.start, c.start);
-        EXPECT_EQ(parts.end, c.end);
-        EXPECT_EQ(Conv_Single(parts.end), c.end_seconds);
+        const auto arrow = find_arrow(c.line);
+        ASSERT_EQ(arrow.has_value(), c.arrow.has_value()) << c.line;
+        if (arrow) {
+            EXPECT_EQ((std::vector<std::size_t>{arrow->at, arrow->size}), *c.arrow) << c.line;
+        }
     }
 }
+
+struct LineTimesCase {
+    const char* name;
+    std::string line;
+    std::optional<std::vector<float>> times;  // start, end, kept from; none: not a full time line
+};
+
+void PrintTo(const LineTimesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadTimeLine : public ::testing::TestWithParam<LineTimesCase> {};
+
+TEST_P(ReadTimeLine, ReadsBothSidesOfTheFirstArrowOrNothing) {
+    const auto times = read_time_line(GetParam().line);
+    EXPECT_EQ(is_full_time_line(GetParam().line), GetParam().times.has_value());
+    ASSERT_EQ(times.has_value(), GetParam().times.has_value());
+    if (times) {
+        EXPECT_EQ((std::vector<float>{times->start, times->end, static_cast<float>(times->kept_from)}),
+                  *GetParam().times);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Full, ReadTimeLine,
+    ::testing::Values(
+        LineTimesCase{"Canonical", "00:00:01,000 --> 00:00:02,500", {{1, 2.5f, 29}}},
+        LineTimesCase{"PositionsAfter", "00:00:01,000 --> 00:00:02,500 X1:40", {{1, 2.5f, 29}}},
+        LineTimesCase{"NoBlanksAroundTheArrow", "0:00:01-->0:00:02", {{1, 2, 17}}},
+        LineTimesCase{"OneHyphen", "0:00:01->0:00:02", {{1, 2, 16}}},
+        LineTimesCase{"BlankBeforeTheGreaterThan",
+                      "00:07:02,636 - > 00:07:04,792",
+                      {{422.636f, 424.792f, 29}}},
+        LineTimesCase{"TwoHyphensAndABlank", "00:00:01,000 -- > 00:00:02,000", {{1, 2, 30}}},
+        LineTimesCase{"MinutesAndSeconds", "00:11.000 --> 00:13.000", {{11, 13, 23}}},
+        LineTimesCase{"ThreeSecondDigits", "00:00:013,567 --> 00:00:014,000", {{13.567f, 14, 31}}},
+        LineTimesCase{"Negative", "-00:00:01 --> 00:00:01", {{-1, 1, 22}}}),
+    testing::CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    NotFull, ReadTimeLine,
+    ::testing::Values(LineTimesCase{"StartOnly", "00:00:00,000 -->", std::nullopt},
+                      LineTimesCase{"EndOnly", "--> 00:00:02,000", std::nullopt},
+                      LineTimesCase{"NoArrow", "00:00:01,000 00:00:02,000", std::nullopt},
+                      LineTimesCase{"MinutesBeyond59", "00:60:01,000 --> 00:61:02,000", std::nullopt},
+                      LineTimesCase{"SecondsBeyond59InTheQuickLayout", "00:00:01,000 --> 00:00:60,000",
+                                    std::nullopt},
+                      LineTimesCase{"WordBeforeTheArrow", "00:00:12,000 at --> 00:00:14,500", std::nullopt},
+                      LineTimesCase{"TextGluedToTheEnd", "00:00:12,000 --> 00:00:14,500X1:40", std::nullopt},
+                      LineTimesCase{"ArrowGluedToTheEnd", "00:00:12.000-->>>00:00:14.500", std::nullopt},
+                      LineTimesCase{"LongerArrow", "0:00:01 ---> 0:00:02", std::nullopt},
+                      LineTimesCase{"Text", "Hello: world --> again", std::nullopt}),
+    testing::CaseName());
 
 TEST(StartTimeText, TakesTheStartAsWrittenOrItsFixedPositions) {
     struct Case {
@@ -300,6 +395,8 @@ TEST(StartTimeText, TakesTheStartAsWrittenOrItsFixedPositions) {
         {" 00:00:01;00 --> x", " 00:00:01;00"},
         {"1:2:3a -->", "1:2:3a -->"},
         {"1:2:3 -->", "1:2:3"},
+        {"00:07:02,636 - > 00:07:04,792", "00:07:02,636"},
+        {"00:11.000 --> 00:13.000", "00:11.000"},
         {"00:00:01,000", "00:00:01,000"},
         {"", ""},
     };
@@ -343,6 +440,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"TextGluedToTheEnd", "0:00:01 --> 0:00:02X1:5", {{"0:00:01", "0:00:02X1:5", ""}}},
         FieldsCase{"NothingAfterTheArrow", "0:00:01 -->", {{"0:00:01", "", ""}}},
         FieldsCase{"LongerArrow", "0:00:01 ---> 0:00:02", {{"0:00:01 -", "0:00:02", ""}}},
+        FieldsCase{"OneHyphen", "0:00:01 -> 0:00:02 x", {{"0:00:01", "0:00:02", " x"}}},
+        FieldsCase{"BlanksBeforeTheGreaterThan",
+                   "00:07:02,636 - > 00:07:04,792",
+                   {{"00:07:02,636", "00:07:04,792", ""}}},
         FieldsCase{"NoArrow", "0:00:01 - 0:00:02", std::nullopt}),
     testing::CaseName());
 

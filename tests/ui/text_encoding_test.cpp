@@ -73,6 +73,16 @@ private slots:
         QCOMPARE(h.read("sous-titres.srt") + "\r\n", srt);  // all but the blank line after the last
     }
 
+    // uchardet takes a few accented letters among English for Windows-1250;
+    // text that is UTF-8 throughout reads as UTF-8.
+    void englishWithAFewAccentsInUtf8() {
+        Harness h;
+        h.format("1\r\n00:00:01,000 --> 00:00:02,000\r\nThe keeper climbed the stairs.\r\n\r\n"
+                 "2\r\n00:00:03,000 --> 00:00:04,000\r\nBring the caf\xC3\xA9 au lait.\r\n");
+        h.browse_to(2);
+        QCOMPARE(h.caption("subtxt"), QString::fromUtf8("2 - Bring the café au lait."));
+    }
+
     // What is not legacy text reads as before: UTF-8, and Windows-1252 for
     // bytes no encoding was told for.
     void utf8AndUntoldTextsReadAsBefore() {

@@ -20,7 +20,8 @@ class WindowMessagesTest : public QObject {
 
 private slots:
     // The working folder deleted under a running window, found through the
-    // real lookup of the current folder.
+    // real lookup of the current folder: named by its path, and used again
+    // once a folder is made at that path.
     void deletedWorkingFolder() {
         TempFolder parent;
         const auto gone = parent / "gone";
@@ -41,10 +42,38 @@ private slots:
         QCOMPARE(feedback.messages.size(), std::size_t{3});
         for (const Message& message : feedback.messages) {
             QCOMPARE(message.kind, QString("failed"));
-            QCOMPARE(message.text, QString("Cannot get the working folder: it has been deleted or moved. "
-                                           "Start again from a folder that exists."));
+            QCOMPARE(message.text, "Cannot get the working folder " + QString::fromStdString(gone.string()) +
+                                       ": it has been deleted. Make the folder again at that path to go on "
+                                       "working there, or start again from a folder that exists.");
         }
         QCOMPARE(go_captions(window), QString("Go Go Go"));
+
+        std::filesystem::create_directory(gone);
+        write_file(gone / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne.\r\n");
+        control<QPushButton>(window, "Formatage")->click();
+        QCOMPARE(feedback.messages.size(), std::size_t{3});
+        QCOMPARE(go_captions(window), QString("OK Go Go"));
+        QCOMPARE(read_file(gone / "subtitle.txt"), std::string("One.\r\n"));
+    }
+
+    // The working folder moved (or renamed) under a running window is
+    // followed: the commands work in it where it is now, and say so.
+    void movedWorkingFolder() {
+        TempFolder parent;
+        const auto before = parent / "before";
+        const auto after = parent / "after";
+        std::filesystem::create_directory(before);
+        const WorkingFolder working(before);
+        RecordingFeedback feedback;
+        cuewright::MainWindow window(feedback);
+        std::filesystem::rename(before, after);
+        write_file(after / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne.\r\n");
+        control<QPushButton>(window, "Formatage")->click();
+        QCOMPARE(feedback.messages.size(), std::size_t{0});
+        QCOMPARE(read_file(after / "subtitle.txt"), std::string("One.\r\n"));
+        QVERIFY(control<QPushButton>(window, "Formatage")
+                    ->toolTip()
+                    .contains(QString::fromStdString(after.string())));
     }
 
     // A folder that cannot be found when the window opens is reported at the
@@ -139,16 +168,18 @@ private slots:
         const auto folder = h.folder / "Films \xC3\xA9t\xC3\xA9";
         std::filesystem::create_directory(folder);
         h.lookup = [folder] { return std::filesystem::path(folder); };
+        // Hours enough to go beyond the float range.
+        const std::string hours = "1" + std::string(39, '0');
         write_file(folder / cuewright::kSousTitresSrt,
-                   "1\r\n00:00:1E+39 --> 00:00:02,000 caf\xE9\r\nText\r\n");
+                   "1\r\n" + hours + ":00:00 --> 00:00:02,000 caf\xE9\r\nText\r\n");
         h.button(kDuree)->click();
         QCOMPARE(h.feedback.messages.size(), std::size_t{1});
         QCOMPARE(h.feedback.messages[0].text,
                  QString::fromUtf8("Cannot re-time line 2 of sous-titres.srt in ") +
                      QString::fromStdString(h.folder.path().string()) +
-                     QString::fromUtf8(
-                         "/Films été: 00:00:1E+39 --> 00:00:02,000 café gives a time out of range. "
-                         "Correct that line, or choose other sync points."));
+                     QString::fromStdString("/Films été: " + hours +
+                                            ":00:00 --> 00:00:02,000 café gives a time out of range. "
+                                            "Correct that line, or choose other sync points."));
     }
 };
 

@@ -74,7 +74,7 @@ TEST(WindowsCli, TheFolderMayBeGivenInEveryFormWindowsKnows) {
          {Case{share, ""}, Case{L"\\\\?\\UNC\\localhost\\root" + at.substr(2), ""}, Case{L"\\\\?\\" + at, ""},
           Case{at.substr(2), ""}, Case{at + L"\\\\", ""},
           Case{share + L"\\..\\" + folder.path().filename().native(), ""},
-          Case{at + L" .", "cuewright-cli: the folder \"" + leaf + " .\" is taken as \"" + leaf +
+          Case{at + L" .", "cuewright-cli: warning: the folder \"" + leaf + " .\" is taken as \"" + leaf +
                                "\": Windows drops the spaces and dots that end a name.\r\n"}}) {
         SCOPED_TRACE(utf8_of(c.folder));
         std::filesystem::remove(folder / "subtitle.txt");
@@ -98,7 +98,7 @@ TEST(WindowsCli, AFolderPastTheOldLimitOf260CharactersWorks) {
     EXPECT_EQ(run_cli(L"-C \"" + deep + L"\" format").status, 0u);
     const Ran build = run_cli(L"-C \"" + deep + L"\" -v build");
     EXPECT_EQ(build.status, 0u);
-    EXPECT_EQ(build.output, "build: 3 entries -> sous-titres.srt\r\n");
+    EXPECT_EQ(build.output, "build: 3 subtitles -> sous-titres.srt\r\n");
     EXPECT_EQ(read_file(L"\\\\?\\" + deep + L"\\sous-titres.srt").substr(0, 3), "1\r\n");
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/platform/disk_faults.h"
 #include "core/platform/linux/descriptor.h"
+#include "core/platform/linux/file_identity.h"
 
 namespace cuewright {
 
@@ -25,7 +26,7 @@ int remove_entry(const std::filesystem::path& folder, const std::string& name) {
 std::string entry_identity(const std::filesystem::path& folder, const std::string& name) {
     struct stat status {};
     if (::lstat((folder / name).c_str(), &status) != 0) return {};
-    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    return identity_of(status);
 }
 
 void flush_folder(const std::filesystem::path& folder) {

@@ -9,6 +9,7 @@
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
 #include "core/platform/linux/descriptor.h"
+#include "core/platform/linux/file_identity.h"
 #include "core/platform/linux/file_kinds.h"
 
 namespace cuewright {
@@ -49,6 +50,12 @@ std::size_t InputFile::read(char* buffer, std::size_t capacity) {
         if (errno != EINTR)
             throw file_error("Cannot read", name_, folder_, errno, "Check the disk and try again.");
     }
+}
+
+std::string InputFile::identity() const {
+    struct stat status {};
+    if (::fstat(native_->fd.get(), &status) != 0) return {};
+    return identity_of(status);
 }
 
 }  // namespace cuewright

@@ -14,6 +14,7 @@
 #include "core/files/temporary_files.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/linux/descriptor.h"
+#include "core/platform/linux/file_identity.h"
 #include "core/platform/linux/file_kinds.h"
 #include "core/platform/linux/temporaries.h"
 
@@ -83,6 +84,12 @@ auto take(DiskStep step, int fd, Call call) -> decltype(call()) {
 // the file then keeps the mode the file system gives it.
 bool modes_unsupported(int error) {
     return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+// A file system that cannot flush a folder (some network and FUSE ones)
+// says so; its entries are then as safe as it makes them.
+bool folder_flush_unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 // Takes the writer's shared lock on the temporary `fd` through `hold`, a
@@ -294,6 +301,14 @@ void OutputFile::replace_target() {
     n.forget_temporary();
 }
 
+std::string OutputFile::identity() const {
+    const int dir = native_->dir.get();
+    struct stat status {};
+    if (::fstatat(dir, leaf_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return identity_of(status);
+    if (::fstat(dir, &status) != 0) return {};
+    return identity_of(status) + "/" + leaf_;
+}
+
 std::string OutputFile::temporary() const {
     return native_->temporary;
 }
@@ -308,7 +323,9 @@ void OutputFile::drop_old() {
 
 void OutputFile::sync_folder() {
     const int dir = native_->dir.get();
-    take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); });
+    if (take(DiskStep::FlushFolder, dir, [&] { return ::fsync(dir); }) != 0 &&
+        !folder_flush_unsupported(errno))
+        fail(errno);
 }
 
 OutputFile::Old OutputFile::keep_old_aside() {

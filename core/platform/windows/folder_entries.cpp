@@ -26,10 +26,7 @@ std::string entry_identity(const std::filesystem::path& folder, const std::strin
     const Handle file(::CreateFileW((folder / path_from_utf8(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                     nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !::GetFileInformationByHandle(file.get(), &information)) return {};
-    return std::to_string(information.dwVolumeSerialNumber) + ":" +
-           std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
+    return file ? identity_of(file.get()) : std::string();
 }
 
 // MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;

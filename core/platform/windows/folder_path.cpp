@@ -75,4 +75,12 @@ ResolvedFolder resolve_folder(const std::filesystem::path& given) {
     return resolved;
 }
 
+// Windows refuses to delete a folder a program works in: nothing to look for.
+std::filesystem::path current_folder() {
+    std::error_code error;
+    auto folder = std::filesystem::current_path(error);
+    if (error) throw working_folder_error(error);
+    return folder;
+}
+
 }  // namespace cuewright

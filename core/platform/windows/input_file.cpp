@@ -62,4 +62,8 @@ std::size_t InputFile::read(char* buffer, std::size_t capacity) {
     return got;
 }
 
+std::string InputFile::identity() const {
+    return identity_of(native_->file.get());
+}
+
 }  // namespace cuewright

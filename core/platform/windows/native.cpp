@@ -1,6 +1,7 @@
 #include "core/platform/windows/native.h"
 
 #include <cerrno>
+#include <string>
 
 namespace cuewright {
 
@@ -29,6 +30,13 @@ int errno_of(DWORD error) {
         case ERROR_NOT_SUPPORTED: return ENOSYS;
         default: return EIO;
     }
+}
+
+std::string identity_of(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information)) return {};
+    return std::to_string(information.dwVolumeSerialNumber) + ":" +
+           std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
 }
 
 std::wstring utf16_of(std::string_view utf8) {

@@ -14,6 +14,10 @@ int errno_of(DWORD error);
 // UTF-8 to the system's UTF-16; bad bytes become U+FFFD.
 std::wstring utf16_of(std::string_view utf8);
 
+// Which file `file` is, as entry_identity gives it: volume and file index;
+// empty when that cannot be had.
+std::string identity_of(HANDLE file);
+
 // Every handle this engine opens shares reading, writing and deletion, so it
 // never keeps another program, or the replace of an output, from its work;
 // the writers and cleaners that need more ask for it themselves.

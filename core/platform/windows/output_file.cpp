@@ -5,6 +5,7 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
+#include "core/files/folder_entries.h"
 #include "core/files/temporary_files.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/device_names.h"
@@ -176,6 +177,16 @@ void OutputFile::replace_target() {
     n.temporary.clear();
     unregister_temporary(n.slot);
     n.slot = -1;
+}
+
+std::string OutputFile::identity() const {
+    if (std::string file = entry_identity(folder_, leaf_); !file.empty()) return file;
+    // Names that differ only in case name one file here.
+    std::string name = leaf_;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const std::string folder = entry_identity(folder_, ".");
+    return folder.empty() ? std::string() : folder + "/" + name;
 }
 
 std::string OutputFile::temporary() const {
