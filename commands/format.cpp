@@ -25,12 +25,36 @@ std::string left_out_text(const FormatResult& result) {
            kSubtitleSrt;
 }
 
+std::string broken_text(const FormatResult& result) {
+    const bool one = result.broken_entries == 1;
+    return count_of(result.broken_entries, "entry without a time line was",
+                    "entries without a time line were") +
+           " left out, " + (one ? "beginning" : "the first beginning") + " at line " +
+           std::to_string(result.first_broken_line) + " of " + kSubtitleSrt;
+}
+
 // What the user must know about a run that completed; empty when all is well.
 Message notice(const FormatResult& result, const std::filesystem::path& folder) {
-    if (result.left_out == 0) return {};
-    return {left_out_text(result) + " in ", path_part(folder),
-            std::string(". Give each of them a line of text in ") + kSubtitleSrt +
-                " and run Format again to keep them."};
+    Message message;
+    if (result.left_out > 0) {
+        message = {left_out_text(result) + " in ", path_part(folder),
+                   std::string(". Give each of them a line of text in ") + kSubtitleSrt +
+                       " and run Format again to keep them."};
+    }
+    if (result.broken_entries > 0) {
+        // The folder is named once.
+        if (message.empty()) {
+            message = {broken_text(result) + " in ", path_part(folder), "."};
+        } else {
+            message += " ";
+            message += broken_text(result) + ".";
+        }
+        message += std::string(result.broken_entries == 1 ? " Give it" : " Give each of them") +
+                   " a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and run Format "
+                   "again to keep " +
+                   (result.broken_entries == 1 ? "it." : "them.");
+    }
+    return message;
 }
 
 // A run that found no subtitle to write fails: empty outputs would only
@@ -70,6 +94,8 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     }
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
+    result.broken_entries = subtitles.broken();
+    result.first_broken_line = subtitles.first_broken_line();
     if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
     result.warning = notice(result, folder);
     channels.close_together(kTimes, kTexts);

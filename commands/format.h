@@ -9,11 +9,14 @@
 namespace cuewright {
 
 struct FormatResult {
-    std::size_t subtitles = 0;       // subtitles written to both outputs
-    std::size_t left_out = 0;        // subtitles without text, left out
-    std::size_t first_left_out = 0;  // the first of those, counted in the input's order
+    std::size_t subtitles = 0;          // subtitles written to both outputs
+    std::size_t left_out = 0;           // subtitles without text, left out
+    std::size_t first_left_out = 0;     // the first of those, counted in the input's order
+    std::size_t broken_entries = 0;     // entries without a time line, left out
+    std::size_t first_broken_line = 0;  // the line of subtitle.srt where the first begins
     // Empty when there is nothing to tell; otherwise a message for the user,
-    // shown after the command succeeded: subtitles without text left out.
+    // shown after the command succeeded: subtitles without text and broken
+    // entries left out.
     Message warning;
 };
 
