@@ -25,16 +25,17 @@ bool has_option(const Command& command, std::string_view name) {
 
 constexpr std::string_view kDirectoryEquals = "--directory=";
 
-// Where the text beside a command's name starts in --help.
+// Where the text beside a command's name starts in --help, and where that
+// of one of its options starts, under the option.
 constexpr std::string_view kIndent = "           ";
+constexpr std::string_view kOptionIndent = "               ";
 
-// The text beside a command's name in --help, its lines after the first set
-// under the first.
-std::string indented(std::string_view text) {
+// `text` with its lines after the first set at `indent`.
+std::string indented(std::string_view text, std::string_view indent) {
     std::string lines;
     for (const char c : text) {
         lines += c;
-        if (c == '\n') lines += kIndent;
+        if (c == '\n') lines += indent;
     }
     return lines;
 }
@@ -120,10 +121,10 @@ std::string commands_help(const std::vector<Command>& table) {
     for (const Command& command : table) {
         std::string name = "  " + command.name;
         name.resize(std::max(name.size() + 1, kIndent.size()), ' ');
-        help += name + indented(command.help) + '\n';
+        help += name + indented(command.help, kIndent) + '\n';
         for (const CommandOption& option : command.options)
-            help +=
-                std::string(kIndent) + indented(option.name + " " + option.value + "  " + option.help) + '\n';
+            help += std::string(kIndent) + option.name + " " + option.value + '\n' +
+                    std::string(kOptionIndent) + indented(option.help, kOptionIndent) + '\n';
     }
     return help;
 }

@@ -1,9 +1,11 @@
 #include "commands/format.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/files/replaced_file.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/subtitle_reader.h"
 
@@ -54,6 +56,15 @@ Message notice(const FormatResult& result, const std::filesystem::path& folder) 
                    "again to keep " +
                    (result.broken_entries == 1 ? "it." : "them.");
     }
+    if (result.kept_copy) {
+        if (!message.empty()) message += " ";
+        message += std::string("The ") + kSubtitleTxt + " in ";
+        message += path_part(folder);
+        message +=
+            std::string(" held other text than Format wrote (a translation, perhaps); it was kept as ") +
+            kKeptSubtitleTxt + " in the same folder. Rename it back to " + kSubtitleTxt +
+            " to go on with it.";
+    }
     return message;
 }
 
@@ -80,12 +91,16 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     channels.open_write(kTexts, kSubtitleTxt);
     channels.open_write(kTimes, kSubtitleDat);
 
+    // Compared as it is replaced, so a translation is kept rather than lost.
+    ReplacedFile old_texts(folder, kSubtitleTxt);
+
     FormatResult result;
     LineInput& input = channels.input(kInput);
     SubtitleReader subtitles(input);
     while (const auto subtitle = subtitles.next()) {
         channels.write_line(kTimes, subtitle->time_line);
         channels.write_line(kTexts, subtitle->text);
+        old_texts.compare_line(subtitle->text);
         if (tables) {
             tables->Time_Table.add(subtitle->time_line);
             tables->Text_Table.add(subtitle->text);
@@ -97,8 +112,11 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     result.broken_entries = subtitles.broken();
     result.first_broken_line = subtitles.first_broken_line();
     if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
+    std::optional<KeptCopy> copy;
+    if (old_texts.differs()) copy = KeptCopy{kKeptSubtitleTxt, old_texts.bytes()};
+    result.kept_copy = copy.has_value();
     result.warning = notice(result, folder);
-    channels.close_together(kTimes, kTexts);
+    channels.close_together(kTimes, kTexts, copy);
     channels.close(kInput);
     return result;
 }

@@ -71,7 +71,6 @@ LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view nam
 LineOutput::~LineOutput() = default;
 
 void LineOutput::write_line(std::string_view text) {
-    constexpr std::string_view kLineEnd = "\r\n";
     if (buffered_ + text.size() + kLineEnd.size() <= kBlockSize) {
         if (!text.empty()) std::memcpy(buffer_.get() + buffered_, text.data(), text.size());
         std::memcpy(buffer_.get() + buffered_ + text.size(), kLineEnd.data(), kLineEnd.size());

@@ -9,6 +9,9 @@
 
 namespace cuewright {
 
+// What ends every line written.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // Writes lines, each followed by CR LF, to a temporary file beside the target
 // and puts it in place on commit (see OutputFile): a failure, a signal, a kill
 // or a power cut leaves the old file or the new one. An output that is never

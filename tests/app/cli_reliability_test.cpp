@@ -186,7 +186,7 @@ TEST(CliReliability, FormatDoesNotWaitForAProgramHoldingAnOutputLocked) {
     ::close(held);
     ASSERT_TRUE(status.has_value()) << "Format waited for the other program";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
 // A command waiting for another to leave the folder ends at Ctrl+C, SIGTERM

@@ -88,6 +88,11 @@ TEST(Cli, DashVCountsTheSubtitlesWrittenByEachCommand) {
     EXPECT_EQ(cli(folder.path(), "-v synchro").out,
               "synchro: 1,234 subtitles -> titres-dur\xC3\xA9"
               "e.srt; scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
+    // A time line copied as it was, not re-timed, is still a subtitle written.
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> soon\r\nA\r\n\r\n2\r\n00:00:03,000 --> "
+                                           "00:00:04,000\r\nB\r\n");
+    const std::string copied = cli(folder.path(), "-v synchro").out;
+    EXPECT_EQ(copied.rfind("synchro: 2 subtitles -> ", 0), 0u) << copied;
 }
 
 TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
@@ -116,6 +121,26 @@ TEST(Cli, FormatTellsTheEntriesWithoutATimeLineOnStandardErrorWithSuccess) {
                   ". Give it a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and "
                   "run Format again to keep it.\n");
     EXPECT_EQ(read_file(folder / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
+// A translated subtitle.txt is kept as subtitle.txt~ and the user told; a
+// second Format over the same file says nothing.
+TEST(Cli, FormatKeepingATranslationSaysSoOnStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    write_file(folder / "subtitle.txt", "Un.\r\nDeux.\r\n");
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: The subtitle.txt in " + folder.path().string() +
+                  " held other text than Format wrote (a translation, perhaps); it was kept as "
+                  "subtitle.txt~ in the same folder. Rename it back to subtitle.txt to go on with it.\n");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
+    const auto again = cli(folder.path(), "format");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
 }
 
 TEST(Cli, FormatFindingNoSubtitleFailsAndKeepsTheEarlierOutputs) {
@@ -528,6 +553,17 @@ TEST(Cli, ADeletedWorkingFolderIsNamedByItsPath) {
               "cuewright-cli: Cannot get the working folder " + gone.string() +
                   ": it has been deleted. Make the folder again at that path to go on working there, "
                   "or start again from a folder that exists.\n");
+}
+
+// A folder moved since the shell entered it is where the command works.
+TEST(Cli, AMovedWorkingFolderIsFollowed) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "before");
+    write_file(folder / "before" / "subtitle.srt", kSrt);
+    const auto run = cli(folder / "before", "format",
+                         "mv '" + (folder / "before").string() + "' '" + (folder / "after").string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder / "after" / "subtitle.txt"), "One.\r\nTwo.\r\n");
 }
 
 // As after "rm -r ep1; mkdir ep1" from another shell: the command works in

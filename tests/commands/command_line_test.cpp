@@ -127,13 +127,16 @@ TEST(CommandLine, ShowsTheCommandsOptionsInUsageAndHelp) {
     const std::string help = commands_help(table);
     EXPECT_NE(help.find("\n  points   join subtitle.txt and subtitle.dat into a newly numbered\n"
                         "           sous-titres.srt\n"
-                        "           --reference FILE  a subtitle file in time with the film\n"
-                        "           --film FILM  the film itself\n"),
+                        "           --reference FILE\n"
+                        "               a subtitle file in time with the film\n"
+                        "           --film FILM\n"
+                        "               the film itself\n"),
               std::string::npos)
         << help;
     EXPECT_NE(help.find("leaves the times as they are.\n"
-                        "           --fps OLD:NEW  from one frame rate to another,\n"
-                        "           23.976:25 for one\n"),
+                        "           --fps OLD:NEW\n"
+                        "               from one frame rate to another,\n"
+                        "               23.976:25 for one\n"),
               std::string::npos)
         << help;
 }

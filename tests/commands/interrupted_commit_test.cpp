@@ -45,10 +45,20 @@ void write_earlier_pair(const TempFolder& folder) {
     write_file(folder / kSubtitleDat, kOldTimes);
 }
 
-// Either the whole old pair or the whole new one.
+// Either the whole old pair or the whole new one; the new one comes with the
+// whole old subtitle.txt kept as subtitle.txt~, since it differs.
 bool whole_pair(const TempFolder& folder) {
     const std::string texts = read_file(folder / kSubtitleTxt), times = read_file(folder / kSubtitleDat);
-    return (texts == kOldTexts && times == kOldTimes) || (texts == kNewTexts && times == kNewTimes);
+    const bool copy = std::filesystem::exists(folder / kKeptSubtitleTxt);
+    return (texts == kOldTexts && times == kOldTimes && !copy) ||
+           (texts == kNewTexts && times == kNewTimes && copy &&
+            read_file(folder / kKeptSubtitleTxt) == kOldTexts);
+}
+
+// What the folder holds after a run: the pair, the copy with a new one.
+std::string pair_listing(const TempFolder& folder) {
+    return read_file(folder / kSubtitleTxt) == kNewTexts ? kPairListing + kKeptSubtitleTxt + "\n"
+                                                         : kPairListing;
 }
 
 // How the commit can be run: with unnamed temporaries, named ones, or on a
@@ -103,7 +113,8 @@ TEST(InterruptedCommit, AKillAtAnyStepOfFormatLeavesAWholePairAfterTheNextComman
             ASSERT_EQ(failure_of([&] { build_command(folder.path()); }), "no failure") << "step " << step;
             ASSERT_TRUE(whole_pair(folder)) << "step " << step;
             old_pairs += read_file(folder / kSubtitleTxt) == kOldTexts;
-            ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + kPairListing) << "step " << step;
+            ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + pair_listing(folder))
+                << "step " << step;
         }
         RecordProperty(std::string("kills ") + variant.name, kills);
         RecordProperty(std::string("old pairs ") + variant.name, old_pairs);
@@ -151,7 +162,7 @@ TEST(InterruptedCommit, AFaultAtAnyStepOfEachCommandLeavesWholeFiles) {
                 ++faults_injected;
                 build_command(folder.path());
                 ASSERT_TRUE(whole_pair(folder)) << "step " << step;
-                ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + kPairListing +
+                ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + pair_listing(folder) +
                                                           "titres-dur\xC3\xA9"
                                                           "e.srt\n")
                     << "step " << step;
@@ -181,7 +192,8 @@ TEST(InterruptedCommit, ACommitThatCannotBeFinishedIsRefusedUntilFormatRunsAgain
                 "again to make them anew.");
         EXPECT_EQ(list_folder(folder.path()), std::string(kCommitJournal) + "\n" + kPairListing);
         format_command(state, folder.path());
-        EXPECT_EQ(list_folder(folder.path()), kPairListing);
+        EXPECT_EQ(list_folder(folder.path()), pair_listing(folder));
+        EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
         EXPECT_EQ(failure_of([&] { build_command(folder.path()); }), "no failure");
     }
 }

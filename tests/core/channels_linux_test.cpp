@@ -165,8 +165,9 @@ TEST(Channels, ALinkFailureNamesTheFolderTheFileIsReallyIn) {
     EXPECT_EQ(list_folder(folder / "elsewhere"), "locked.txt\n");
 }
 
-// A temporary file left by a killed command is removed by the next one that
-// works in the folder; one whose writer is still at work is not.
+// A temporary file left by a killed command (of a working file or of
+// Format's kept copy) is removed by the next one that works in the folder;
+// one whose writer is still at work is not.
 TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     TempFolder folder;
     testing::InjectedFaults faults;
@@ -175,12 +176,15 @@ TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     writing.write_line("in progress");
     const std::string stale = temporary_name("subtitle.txt");
     write_file(folder / stale, "half written");
+    const std::string stale_copy = temporary_name("subtitle.txt~");
+    write_file(folder / stale_copy, "half a kept copy");
     write_file(folder / ".subtitle.txt.notes", "the user's");
     const std::string writing_now = list_folder(folder.path());
-    ASSERT_EQ(std::count(writing_now.begin(), writing_now.end(), '\n'), 3) << writing_now;
+    ASSERT_EQ(std::count(writing_now.begin(), writing_now.end(), '\n'), 4) << writing_now;
     { Channels next(folder.path()); }
     const std::string left = list_folder(folder.path());
     EXPECT_EQ(left.find(stale), std::string::npos) << left;
+    EXPECT_EQ(left.find(stale_copy), std::string::npos) << left;
     EXPECT_NE(left.find(".sous-titres.srt."), std::string::npos) << left;
     EXPECT_NE(left.find(".subtitle.txt.notes"), std::string::npos) << left;
     writing.commit();

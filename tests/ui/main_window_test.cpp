@@ -19,8 +19,9 @@ const std::string kTimes = "00:00:01,000 --> 00:00:02,500\r\n00:00:03,000 --> 00
 const std::string kBuilt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n\r\n"
                            "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond line.\r\n";
 
+// Format makes the same pair again from these, so it keeps no copy.
 void write_all_inputs(const Harness& h) {
-    h.write(cuewright::kSubtitleSrt, subtitle_file(3));
+    h.write(cuewright::kSubtitleSrt, kBuilt);
     h.write(cuewright::kSubtitleTxt, kTexts);
     h.write(cuewright::kSubtitleDat, kTimes);
     h.write(cuewright::kSousTitresSrt, kBuilt);
@@ -209,9 +210,7 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("captions");
-        std::string times;
-        for (int i = 1; i <= 3; ++i) times += time_line_of(i) + "\r\n";
-        QTest::newRow("Format") << "Formatage" << cuewright::kSubtitleDat << QString::fromStdString(times)
+        QTest::newRow("Format") << "Formatage" << cuewright::kSubtitleDat << QString::fromStdString(kTimes)
                                 << "OK Go Go";
         QTest::newRow("Build") << "Construire" << cuewright::kSousTitresSrt << QString::fromStdString(kBuilt)
                                << "Go OK Go";

@@ -56,6 +56,26 @@ private slots:
         QCOMPARE(read_file(gone / "subtitle.txt"), std::string("One.\r\n"));
     }
 
+    // The working folder moved (or renamed) under a running window is
+    // followed: the commands work in it where it is now, and say so.
+    void movedWorkingFolder() {
+        TempFolder parent;
+        const auto before = parent / "before";
+        const auto after = parent / "after";
+        std::filesystem::create_directory(before);
+        const WorkingFolder working(before);
+        RecordingFeedback feedback;
+        cuewright::MainWindow window(feedback);
+        std::filesystem::rename(before, after);
+        write_file(after / "subtitle.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne.\r\n");
+        control<QPushButton>(window, "Formatage")->click();
+        QCOMPARE(feedback.messages.size(), std::size_t{0});
+        QCOMPARE(read_file(after / "subtitle.txt"), std::string("One.\r\n"));
+        QVERIFY(control<QPushButton>(window, "Formatage")
+                    ->toolTip()
+                    .contains(QString::fromStdString(after.string())));
+    }
+
     // A folder that cannot be found when the window opens is reported at the
     // first click, not by the start.
     void lookupFailingAtTheStart() {
