@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli_process.h"
-#include "core/files/folder_lock.h"
+#include "core/files/working_folder.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -43,7 +43,7 @@ int run(const std::filesystem::path& folder, const std::string& command) {
 TEST(CliConcurrency, ASecondCommandOnTheFolderWaitsForTheFirst) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
-    std::optional<FolderLock> held(std::in_place, folder.path());  // as a command in this process
+    std::optional<WorkingFolder> held(std::in_place, folder.path());  // as a command in this process
     CliProcess format(folder.path(), {"format"});
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(format.running()) << "the second command did not wait";

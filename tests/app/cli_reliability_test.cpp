@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/files/folder_lock.h"
+#include "core/files/working_folder.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -195,7 +195,7 @@ TEST(CliReliability, ACommandWaitingForTheFolderEndsOnASignal) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
     const std::string before = list_folder(folder.path());
-    const FolderLock held(folder.path());  // as another command holds it
+    const WorkingFolder held(folder.path());  // as another command holds it
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const pid_t child = start(folder.path(), {"format"});
