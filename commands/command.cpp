@@ -120,8 +120,8 @@ CommandOutcome run_synchro(WorkState& state, const CommandCall& call) {
     const RetimingMap map = retiming_map({state.Scale_Text, state.Offset_Text});
     Message notice = result.warning.empty() ? std::move(notice_of_film) : std::move(result.warning);
     return {std::move(notice),
-            found + written("synchro", result.retimed_lines, kTitresDureeSrt) + "; scale " +
-                state.Scale_Text + ", offset " + state.Offset_Text +
+            found + written("synchro", result.retimed_lines + result.unread_lines, kTitresDureeSrt) +
+                "; scale " + state.Scale_Text + ", offset " + state.Offset_Text +
                 "\nmap: " + map_description(map.scale, map.offset),
             {}};
 }

@@ -1,9 +1,11 @@
 #include "commands/format.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/files/replaced_file.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/subtitle_reader.h"
 
@@ -25,12 +27,45 @@ std::string left_out_text(const FormatResult& result) {
            kSubtitleSrt;
 }
 
+std::string broken_text(const FormatResult& result) {
+    const bool one = result.broken_entries == 1;
+    return count_of(result.broken_entries, "entry without a time line was",
+                    "entries without a time line were") +
+           " left out, " + (one ? "beginning" : "the first beginning") + " at line " +
+           std::to_string(result.first_broken_line) + " of " + kSubtitleSrt;
+}
+
 // What the user must know about a run that completed; empty when all is well.
 Message notice(const FormatResult& result, const std::filesystem::path& folder) {
-    if (result.left_out == 0) return {};
-    return {left_out_text(result) + " in ", path_part(folder),
-            std::string(". Give each of them a line of text in ") + kSubtitleSrt +
-                " and run Format again to keep them."};
+    Message message;
+    if (result.left_out > 0) {
+        message = {left_out_text(result) + " in ", path_part(folder),
+                   std::string(". Give each of them a line of text in ") + kSubtitleSrt +
+                       " and run Format again to keep them."};
+    }
+    if (result.broken_entries > 0) {
+        // The folder is named once.
+        if (message.empty()) {
+            message = {broken_text(result) + " in ", path_part(folder), "."};
+        } else {
+            message += " ";
+            message += broken_text(result) + ".";
+        }
+        message += std::string(result.broken_entries == 1 ? " Give it" : " Give each of them") +
+                   " a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and run Format "
+                   "again to keep " +
+                   (result.broken_entries == 1 ? "it." : "them.");
+    }
+    if (result.kept_copy) {
+        if (!message.empty()) message += " ";
+        message += std::string("The ") + kSubtitleTxt + " in ";
+        message += path_part(folder);
+        message +=
+            std::string(" held other text than Format wrote (a translation, perhaps); it was kept as ") +
+            kKeptSubtitleTxt + " in the same folder. Rename it back to " + kSubtitleTxt +
+            " to go on with it.";
+    }
+    return message;
 }
 
 // A run that found no subtitle to write fails: empty outputs would only
@@ -56,12 +91,16 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     channels.open_write(kTexts, kSubtitleTxt);
     channels.open_write(kTimes, kSubtitleDat);
 
+    // Compared as it is replaced, so a translation is kept rather than lost.
+    ReplacedFile old_texts(folder, kSubtitleTxt);
+
     FormatResult result;
     LineInput& input = channels.input(kInput);
     SubtitleReader subtitles(input, reading);
     while (const auto subtitle = subtitles.next()) {
         channels.write_line(kTimes, subtitle->time_line);
         channels.write_line(kTexts, subtitle->text);
+        old_texts.compare_line(subtitle->text);
         if (tables) {
             tables->Time_Table.add(subtitle->time_line);
             tables->Text_Table.add(subtitle->text);
@@ -70,9 +109,14 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     }
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
+    result.broken_entries = subtitles.broken();
+    result.first_broken_line = subtitles.first_broken_line();
     if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
+    std::optional<KeptCopy> copy;
+    if (old_texts.differs()) copy = KeptCopy{kKeptSubtitleTxt, old_texts.bytes()};
+    result.kept_copy = copy.has_value();
     result.warning = notice(result, folder);
-    channels.close_together(kTimes, kTexts);
+    channels.close_together(kTimes, kTexts, copy);
     channels.close(kInput);
     return result;
 }

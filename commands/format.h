@@ -10,16 +10,22 @@
 namespace cuewright {
 
 struct FormatResult {
-    std::size_t subtitles = 0;       // subtitles written to both outputs
-    std::size_t left_out = 0;        // subtitles without text, left out
-    std::size_t first_left_out = 0;  // the first of those, counted in the input's order
+    std::size_t subtitles = 0;          // subtitles written to both outputs
+    std::size_t left_out = 0;           // subtitles without text, left out
+    std::size_t first_left_out = 0;     // the first of those, counted in the input's order
+    std::size_t broken_entries = 0;     // entries without a time line, left out
+    std::size_t first_broken_line = 0;  // the line of subtitle.srt where the first begins
+    bool kept_copy = false;             // the replaced subtitle.txt differed and was kept as subtitle.txt~
     // Empty when there is nothing to tell; otherwise a message for the user,
-    // shown after the command succeeded: subtitles without text left out.
+    // shown after the command succeeded: subtitles without text and broken
+    // entries left out, the old subtitle.txt kept.
     Message warning;
 };
 
 // Splits subtitle.srt of `folder` into subtitle.txt and subtitle.dat and
-// replaces the two tables of `state` with its subtitles. Every run starts
+// replaces the two tables of `state` with its subtitles. A subtitle.txt it
+// replaces whose bytes differ is kept as subtitle.txt~ (replacing an older
+// one) in the same commit as the pair. Every run starts
 // clean, whatever ran before. Throws Failure, also when no subtitle with
 // text is found; a failed run leaves both outputs and the work state as they
 // were.

@@ -25,6 +25,10 @@ std::string contents(const char* name) {
 }
 
 std::string format_told(EntryReading reading) {
+    // Each reading starts from the same folder: what Format tells depends on
+    // the pair it replaces.
+    for (const char* name : {kSubtitleTxt, kSubtitleDat, kKeptSubtitleTxt})
+        std::filesystem::remove(fuzzing::folder() / name);
     try {
         const FormatResult result = format_command(fuzzing::folder(), reading);
         return contents(kSubtitleTxt) + "|" + contents(kSubtitleDat) + "|" +

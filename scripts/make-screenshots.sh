@@ -18,6 +18,11 @@ shots=$root/docs/guide
 # /home is an empty tmpfs that goes with it, so the machine's /home is neither
 # seen nor touched.
 if [ -z "${CUEWRIGHT_SCREENSHOT_HOME:-}" ]; then
+  if ! unshare --user --map-root-user --mount true 2>/dev/null; then
+    echo "make-screenshots: cannot make a mount namespace of its own (unshare --user --mount);" \
+      "allow unprivileged user namespaces (sysctl kernel.unprivileged_userns_clone=1) and run it again." >&2
+    exit 1
+  fi
   exec env CUEWRIGHT_SCREENSHOT_HOME=1 unshare --user --map-root-user --mount \
     bash -c 'mount -t tmpfs -o mode=755 screenshots /home && exec bash "$0" "$1"' "$0" "$build_dir"
 fi

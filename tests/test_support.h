@@ -134,6 +134,19 @@ inline std::string list_folder(const std::filesystem::path& folder) {
     return joined;
 }
 
+// The names in a folder with each file's modification time and the
+// folder's, to show that nothing was written there. On Windows the folder
+// lock's file comes and goes, so the folder's own time is left out there.
+inline std::string folder_state(const std::filesystem::path& folder) {
+    std::string state = list_folder(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        state += std::to_string(entry.last_write_time().time_since_epoch().count()) + "\n";
+#ifndef _WIN32
+    state += std::to_string(std::filesystem::last_write_time(folder).time_since_epoch().count());
+#endif
+    return state;
+}
+
 // What an action fails with, or "no failure".
 inline std::string failure_of(const std::function<void()>& action) {
     try {

@@ -90,6 +90,7 @@ void Browser::take_end() {
 void Browser::take(int v, bool in_order, const QString& out_of_order, QPushButton& button, QLabel& index,
                    QLineEdit& file_box, QLineEdit& real_box) {
     if (!has_entry(v) || !in_order) {
+        if (quiet_) return;
         feedback_.beep();
         feedback_.explain(&button, has_entry(v) ? out_of_order
                                                 : QStringLiteral("No subtitle to choose: run Format first"));
@@ -133,6 +134,12 @@ void Browser::set_up() {
     take_end();
     scroll.setValue(1);
     take_start();
+}
+
+void Browser::set_up_at_start() {
+    quiet_ = true;
+    set_up();
+    quiet_ = false;
 }
 
 }  // namespace cuewright

@@ -45,6 +45,11 @@ public:
     // from no earlier choice.
     void set_up();
 
+    // The same when the window opens on the pair a Format left: a choice the
+    // set-up cannot take (Start with one subtitle) is left without a beep,
+    // since the user asked for nothing.
+    void set_up_at_start();
+
     // No subtitle chosen as Start or End.
     void clear_choices();
 
@@ -68,6 +73,7 @@ private:
     const WindowControls& controls_;
     Feedback& feedback_;
     std::string text_encoding_;
+    bool quiet_ = false;  // refusals go untold during the set-up at start
 };
 
 }  // namespace cuewright

@@ -17,6 +17,7 @@
 #include "ui/failure_text.h"
 #include "ui/file_text.h"
 #include "ui/return_key.h"
+#include "ui/start_on_work.h"
 #include "ui/window_title.h"
 
 namespace cuewright {
@@ -59,7 +60,9 @@ MainWindow::MainWindow(Feedback& feedback, FolderSource folder)
     add_access_keys(*this, controls_);
     show_go_captions();
     try {
-        show_folder(folder_());
+        const std::filesystem::path working_folder = folder_();
+        show_folder(working_folder);
+        start_on_work(working_folder, state_, browser_);
     } catch (const std::exception&) {
         // A folder that cannot be found now is reported at the first click.
         describe_buttons(controls_, QStringLiteral("not found"));

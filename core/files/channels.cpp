@@ -31,8 +31,13 @@ struct Channels::Slot {
     std::unique_ptr<LineOutput> output;
 };
 
-Channels::Channels(std::filesystem::path folder)
-    : folder_(std::move(folder)), lock_(folder_), unfinished_(finish_interrupted_commit(folder_)) {
+Channels::Channels(std::filesystem::path folder) : folder_(std::move(folder)) {
+    settle();
+}
+
+void Channels::settle() {
+    relocks_ = folder_.relocks();
+    unfinished_ = finish_interrupted_commit(folder_);
     remove_stale_temporaries(folder_);
 }
 
@@ -65,6 +70,9 @@ void Channels::open_text(int channel, std::string bytes) {
 void Channels::open_write(int channel, std::string_view name) {
     close(channel);
     auto output = std::make_unique<LineOutput>(folder_, name);
+    // Another command may have worked in the folder while the locks were
+    // let go to take its folder's too.
+    if (folder_.relocks() != relocks_) settle();
     claim(output->identity(), name, false);
     slot(channel).output = std::move(output);
 }
@@ -74,8 +82,8 @@ void Channels::claim(const std::string& identity, std::string_view name, bool re
     for (const Opened& earlier : opened_) {
         if (earlier.identity != identity || (read && earlier.read)) continue;
         // The output is named: it is the one that would be written over.
-        if (read) throw same_file_error(earlier.name, name, folder_, true);
-        throw same_file_error(name, earlier.name, folder_, earlier.read);
+        if (read) throw same_file_error(earlier.name, name, folder_.path(), true);
+        throw same_file_error(name, earlier.name, folder_.path(), earlier.read);
     }
     opened_.push_back({identity, std::string(name), read});
 }
@@ -105,6 +113,7 @@ void Channels::close_together(int first, int second, const std::optional<KeptCop
     owned.push_back(std::move(other.output));
     if (copy) {
         owned.push_back(std::make_unique<LineOutput>(folder_, copy->name));
+        if (folder_.relocks() != relocks_) settle();
         claim(owned.back()->identity(), copy->name, false);
         owned.back()->write_bytes(copy->bytes);
     }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/files/folder_lock.h"
 #include "core/files/line_input.h"
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 
 namespace cuewright {
@@ -77,6 +77,9 @@ private:
     // Notes the file `name` opened as `identity`, refusing an output that is
     // a file already opened.
     void claim(const std::string& identity, std::string_view name, bool read);
+    // Under the lock, before anything else and again whenever the locks were
+    // taken anew: an interrupted commit finished, stale temporaries removed.
+    void settle();
 
     struct Opened {
         std::string identity;
@@ -84,9 +87,10 @@ private:
         bool read;
     };
 
-    std::filesystem::path folder_;
-    FolderLock lock_;
+    // Every name is looked up in the folder opened; locked while this lives.
+    WorkingFolder folder_;
     std::optional<Failure> unfinished_;  // why the pair cannot be read, when it cannot
+    int relocks_ = 0;                    // the folder's relocks() when last settled
     std::array<std::unique_ptr<Slot>, 3> slots_;
     std::vector<Opened> opened_;  // every file the command opened, in order
 };

@@ -14,10 +14,6 @@ namespace {
 constexpr std::string_view kHeader = "cuewright journal 1\n";
 constexpr std::string_view kEnd = "end\n";
 
-std::filesystem::path folder_of(const std::filesystem::path& working_folder, const JournalMove& move) {
-    return move.folder.empty() ? working_folder : path_from_utf8(move.folder);
-}
-
 Failure unfinished(const std::filesystem::path& working_folder) {
     return Failure(
         {"The last Format in ", path_part(working_folder),
@@ -54,7 +50,7 @@ std::optional<std::vector<JournalMove>> decode_journal(std::string_view bytes) {
     return moves;
 }
 
-void write_journal(const std::filesystem::path& working_folder, const std::vector<JournalMove>& moves) {
+void write_journal(WorkingFolder& working_folder, const std::vector<JournalMove>& moves) {
     OutputFile journal(working_folder, kCommitJournal);
     journal.write(encode_journal(moves));
     journal.finish();
@@ -64,36 +60,36 @@ void write_journal(const std::filesystem::path& working_folder, const std::vecto
     } catch (const Failure&) {
         // A journal that may not survive a power cut protects nothing: the
         // commit is not begun.
-        remove_entry(working_folder, kCommitJournal);
+        remove_entry(working_folder, {}, kCommitJournal);
         throw;
     }
 }
 
-std::optional<Failure> finish_interrupted_commit(const std::filesystem::path& working_folder) {
-    if (entry_identity(working_folder, kCommitJournal).empty()) return std::nullopt;
+std::optional<Failure> finish_interrupted_commit(const WorkingFolder& working_folder) {
+    if (entry_identity(working_folder, {}, kCommitJournal).empty()) return std::nullopt;
     std::string bytes;
     try {
         InputFile file(working_folder, kCommitJournal, {});
         char block[4096];
         while (const std::size_t got = file.read(block, sizeof block)) bytes.append(block, got);
     } catch (const Failure&) {
-        return unfinished(working_folder);
+        return unfinished(working_folder.path());
     }
     const auto moves = decode_journal(bytes);
-    if (!moves) return unfinished(working_folder);
+    if (!moves) return unfinished(working_folder.path());
     // A rename not yet done has its temporary still there, the same file; a
     // rename done has put that file in its target's place.
     for (const auto& move : *moves) {
-        const auto folder = folder_of(working_folder, move);
-        if (entry_identity(folder, move.from) == move.identity) {
-            if (rename_entry(folder, move.from, move.to) != 0) return unfinished(working_folder);
-        } else if (entry_identity(folder, move.to) != move.identity) {
-            return unfinished(working_folder);
+        if (entry_identity(working_folder, move.folder, move.from) == move.identity) {
+            if (rename_entry(working_folder, move.folder, move.from, move.to) != 0)
+                return unfinished(working_folder.path());
+        } else if (entry_identity(working_folder, move.folder, move.to) != move.identity) {
+            return unfinished(working_folder.path());
         }
     }
-    for (const auto& move : *moves) flush_folder(folder_of(working_folder, move));
-    remove_entry(working_folder, kCommitJournal);
-    flush_folder(working_folder);
+    for (const auto& move : *moves) flush_folder(working_folder, move.folder);
+    remove_entry(working_folder, {}, kCommitJournal);
+    flush_folder(working_folder, {});
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 
 namespace cuewright {
@@ -33,12 +34,12 @@ std::string encode_journal(const std::vector<JournalMove>& moves);
 std::optional<std::vector<JournalMove>> decode_journal(std::string_view bytes);
 
 // Puts the journal in place, durably, in `working_folder`. Throws Failure.
-void write_journal(const std::filesystem::path& working_folder, const std::vector<JournalMove>& moves);
+void write_journal(WorkingFolder& working_folder, const std::vector<JournalMove>& moves);
 
 // Run under the folder lock before anything else: finishes the commit a
 // journal left in the folder names, then removes the journal. When the
 // commit can no longer be finished (its files are gone or changed), the
 // journal stays and the failure that the pair's readers give is returned.
-std::optional<Failure> finish_interrupted_commit(const std::filesystem::path& working_folder);
+std::optional<Failure> finish_interrupted_commit(const WorkingFolder& working_folder);
 
 }  // namespace cuewright

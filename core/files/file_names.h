@@ -11,4 +11,8 @@ inline constexpr const char* kSousTitresSrt = "sous-titres.srt";
 inline constexpr const char* kTitresDureeSrt = "titres-dur\xC3\xA9"
                                                "e.srt";
 
+// Where Format keeps the subtitle.txt it replaced when that held other text
+// (a translation, say), so no work is lost to a second Format.
+inline constexpr const char* kKeptSubtitleTxt = "subtitle.txt~";
+
 }  // namespace cuewright

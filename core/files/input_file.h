@@ -8,6 +8,8 @@
 
 namespace cuewright {
 
+class WorkingFolder;
+
 // A working file open for reading, closed when the object goes.
 class InputFile {
 public:
@@ -16,6 +18,8 @@ public:
     // Throws Failure naming the file and the folder; a missing file gets
     // `missing_advice`.
     InputFile(const std::filesystem::path& folder, std::string_view name, std::string_view missing_advice);
+    // The file `name` of a working folder, looked up in the folder opened.
+    InputFile(const WorkingFolder& folder, std::string_view name, std::string_view missing_advice);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

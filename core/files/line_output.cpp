@@ -23,11 +23,11 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
 
 // The folders of a commit's outputs, each flushed once, after the renames.
-void flush_folders(const std::vector<OutputFile*>& files, const std::filesystem::path& working_folder) {
-    flush_folder(working_folder);
+void flush_folders(const std::vector<OutputFile*>& files, const WorkingFolder& working_folder) {
+    flush_folder(working_folder, {});
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& folder = files[i]->folder();
-        const bool flushed = folder == working_folder ||
+        const bool flushed = folder == working_folder.path() ||
                              std::any_of(files.begin(), files.begin() + std::ptrdiff_t(i),
                                          [&](const OutputFile* other) { return other->folder() == folder; });
         if (!flushed) files[i]->sync_folder();
@@ -40,7 +40,7 @@ void flush_folders(const std::vector<OutputFile*>& files, const std::filesystem:
 // the journal: the output that stays new and the error are returned.
 std::optional<std::pair<std::size_t, int>> put_back(const std::vector<OutputFile*>& files,
                                                     const std::vector<OutputFile::Old>& old, std::size_t done,
-                                                    const std::filesystem::path& journal) {
+                                                    const WorkingFolder& working_folder) {
     const auto leave = [&](std::size_t which, int error) {
         for (std::size_t i = done; i < files.size(); ++i) files[i]->leave_temporary();
         return std::pair(which, error);
@@ -49,8 +49,7 @@ std::optional<std::pair<std::size_t, int>> put_back(const std::vector<OutputFile
         if (old[i] == OutputFile::Old::NotKept) return leave(i, EPERM);
     for (std::size_t i = done; i-- > 0;)
         if (const int error = files[i]->undo_replace(old[i])) return leave(i, error);
-    std::error_code ignored;
-    std::filesystem::remove(journal, ignored);
+    remove_entry(working_folder, {}, kCommitJournal);
     return std::nullopt;
 }
 
@@ -65,13 +64,12 @@ Failure not_put_back(const Failure& failure, const OutputFile& file, int error) 
 
 }  // namespace
 
-LineOutput::LineOutput(const std::filesystem::path& folder, std::string_view name)
+LineOutput::LineOutput(WorkingFolder& folder, std::string_view name)
     : file_(folder, name), buffer_(new char[kBlockSize]) {}
 
 LineOutput::~LineOutput() = default;
 
 void LineOutput::write_line(std::string_view text) {
-    constexpr std::string_view kLineEnd = "\r\n";
     if (buffered_ + text.size() + kLineEnd.size() <= kBlockSize) {
         if (!text.empty()) std::memcpy(buffer_.get() + buffered_, text.data(), text.size());
         std::memcpy(buffer_.get() + buffered_ + text.size(), kLineEnd.data(), kLineEnd.size());
@@ -111,7 +109,7 @@ void LineOutput::commit() {
     }
 }
 
-void commit_together(std::span<LineOutput* const> outputs, const std::filesystem::path& working_folder) {
+void commit_together(std::span<LineOutput* const> outputs, WorkingFolder& working_folder) {
     std::vector<OutputFile*> files;
     for (LineOutput* output : outputs) {
         output->finish();
@@ -125,28 +123,28 @@ void commit_together(std::span<LineOutput* const> outputs, const std::filesystem
     std::vector<JournalMove> moves;
     for (OutputFile* output : files) {
         OutputFile& file = *output;
-        const bool here = file.folder() == working_folder;
+        const bool here = file.folder() == working_folder.path();
         // The temporaries' names are on the disk before the journal names
         // them; the journal's own flush does that for the working folder.
         // Either failing fails the command before anything is replaced.
         if (!here) file.sync_folder();
-        moves.push_back({here ? std::string() : utf8_of(file.folder()), file.temporary(), file.target(),
-                         entry_identity(file.folder(), file.temporary())});
+        std::string folder = here ? std::string() : utf8_of(file.folder());
+        std::string identity = entry_identity(working_folder, folder, file.temporary());
+        moves.push_back({std::move(folder), file.temporary(), file.target(), std::move(identity)});
     }
     // Named first: once it is in place, nothing may need memory before the
     // renames' outcome is settled.
-    const std::filesystem::path journal = working_folder / kCommitJournal;
     write_journal(working_folder, moves);
     std::size_t done = 0;
     try {
         SignalsHeld held;
         for (; done < files.size(); ++done) files[done]->replace_target();
     } catch (const Failure& failure) {
-        if (const auto left = put_back(files, old, done, journal))
+        if (const auto left = put_back(files, old, done, working_folder))
             throw not_put_back(failure, *files[left->first], left->second);
         throw;
     } catch (...) {  // out of memory
-        put_back(files, old, done, journal);
+        put_back(files, old, done, working_folder);
         throw;
     }
     // The work is done: what is left to tidy cannot fail the command, and a
@@ -159,8 +157,7 @@ void commit_together(std::span<LineOutput* const> outputs, const std::filesystem
     // command finishes the commit.
     try {
         for (OutputFile* file : files) file->drop_old();
-        std::error_code ignored;
-        std::filesystem::remove(journal, ignored);
+        remove_entry(working_folder, {}, kCommitJournal);
         flush_folders(files, working_folder);
     } catch (const std::bad_alloc&) {
     } catch (const Failure&) {

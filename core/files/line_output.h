@@ -6,8 +6,12 @@
 #include <string_view>
 
 #include "core/files/output_file.h"
+#include "core/files/working_folder.h"
 
 namespace cuewright {
+
+// What ends every line written.
+inline constexpr std::string_view kLineEnd = "\r\n";
 
 // Writes lines, each followed by CR LF, to a temporary file beside the target
 // and puts it in place on commit (see OutputFile): a failure, a signal, a kill
@@ -16,7 +20,7 @@ namespace cuewright {
 class LineOutput {
 public:
     // Throws Failure when the target cannot be written.
-    LineOutput(const std::filesystem::path& folder, std::string_view name);
+    LineOutput(WorkingFolder& folder, std::string_view name);
     ~LineOutput();
     LineOutput(const LineOutput&) = delete;
     LineOutput& operator=(const LineOutput&) = delete;
@@ -41,8 +45,7 @@ public:
     // the temporaries stay and the next command finishes the commit. A kill or
     // a power cut at any moment leaves, after the next command, all the old
     // files or all the new ones. Throws Failure.
-    friend void commit_together(std::span<LineOutput* const> outputs,
-                                const std::filesystem::path& working_folder);
+    friend void commit_together(std::span<LineOutput* const> outputs, WorkingFolder& working_folder);
 
 private:
     void put(std::string_view bytes);
@@ -53,6 +56,6 @@ private:
     std::size_t buffered_ = 0;
 };
 
-void commit_together(std::span<LineOutput* const> outputs, const std::filesystem::path& working_folder);
+void commit_together(std::span<LineOutput* const> outputs, WorkingFolder& working_folder);
 
 }  // namespace cuewright

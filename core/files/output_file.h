@@ -7,6 +7,8 @@
 
 namespace cuewright {
 
+class WorkingFolder;
+
 // The file one output is written to: a temporary file beside the target,
 // flushed to disk and put over the target in one step, as trusted savers do.
 // LineOutput decides what is written and when; this holds how the system is
@@ -22,10 +24,12 @@ namespace cuewright {
 // messages then name the folder the file is really in. A target that is, or
 // leads to, a folder, a device, a named pipe or a socket is refused before
 // anything is created. Every failure throws Failure naming the file and
-// the folder.
+// the folder. The name is looked up in the working folder opened, and the
+// folder the file really lands in is locked with it (Linux; see
+// WorkingFolder).
 class OutputFile {
 public:
-    OutputFile(const std::filesystem::path& folder, std::string_view name);
+    OutputFile(WorkingFolder& folder, std::string_view name);
     // Removes the temporary file, and a kept-aside old file, that are left.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

@@ -29,8 +29,8 @@ std::string temporary_name(std::string_view target) {
 }
 
 bool is_temporary_name(std::string_view name) {
-    constexpr const char* kWorkingFiles[] = {kSubtitleSrt,   kSubtitleTxt,    kSubtitleDat,
-                                             kSousTitresSrt, kTitresDureeSrt, kCommitJournal};
+    constexpr const char* kWorkingFiles[] = {kSubtitleSrt,    kSubtitleTxt,   kSubtitleDat,    kSousTitresSrt,
+                                             kTitresDureeSrt, kCommitJournal, kKeptSubtitleTxt};
     const std::size_t tail = 1 + kTokenSize + kSuffix.size();
     if (name.size() < 2 + tail || name.front() != '.' || !name.ends_with(kSuffix)) return false;
     const std::string_view token = name.substr(name.size() - kSuffix.size() - kTokenSize, kTokenSize);

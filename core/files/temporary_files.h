@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "core/files/working_folder.h"
 
 namespace cuewright {
 
@@ -22,7 +23,7 @@ bool is_temporary_name(std::string_view name);
 // Removes every stale temporary of the working folder: one of those names
 // that nobody holds. Errors are ignored: what cannot be removed now is
 // removed by a later command.
-void remove_stale_temporaries(const std::filesystem::path& folder);
+void remove_stale_temporaries(const WorkingFolder& folder);
 
 // Removes the temporary files this process has named; safe to call from a
 // signal handler or a console control handler.

@@ -4,49 +4,61 @@
 
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
 std::optional<Subtitle> SubtitleReader::next() {
+    if (!started_) {
+        started_ = true;
+        read();
+        after_blank_ = true;  // the input's start opens an entry as a blank line does
+    }
     for (;;) {
+        // The line after a time line, or after an entry taken whole, is read
+        // only once the usual shape is ruled out.
         if (!pending_) {
             if (const auto usual = take_usual()) return usual;
-            line_ = Next_Line(input_);
-            pending_ = true;
+            read();
         }
         if (!line_) break;
+        if (is_full_time_line(*line_)) {
+            if (start(*line_)) return Subtitle{done_time_line_, done_text_};
+            continue;
+        }
         if (!is_number_text(*line_)) {
             add_text(*line_);
-            pending_ = false;
+            read();
             continue;
         }
+        // An index line: the line after it tells what it is.
         index_line_.assign(*line_);
-        line_ = Next_Line(input_);
-        if (!line_) {
-            // The input ends on an index line: the text of a subtitle that has
-            // none yet ("1984"), or the number of an entry cut off.
-            if (open_ && !has_text_) add_text(index_line_);
-            break;
-        }
-        if (!Test_Time_Line(*line_)) {
-            add_text(index_line_);  // the line after it is looked at in turn
+        const bool opens_entry = after_blank_;
+        const std::size_t index_line_number = line_number_;
+        read();
+        if (line_ && is_time_line(*line_)) {
+            if (start(*line_)) return Subtitle{done_time_line_, done_text_};
             continue;
         }
-        const bool done = finish();
-        open_ = true;
-        has_text_ = false;
-        time_line_.assign(*line_);
-        text_.clear();
-        ++ordinal_;
-        pending_ = false;
-        if (done) return Subtitle{done_time_line_, done_text_};
+        // A number on the last line is the first text of a subtitle that has
+        // none yet ("1984"), or, after text, the number of an entry cut off.
+        const bool is_text = !opens_entry && (line_ || (open_ && !has_text_));
+        if (is_text) {
+            add_text(index_line_);  // "2012"; the line after it is looked at in turn
+            continue;
+        }
+        // A broken entry: it and what follows it belong to no subtitle until
+        // the next one starts, so nothing of it is glued onto the one before.
+        if (broken_++ == 0) first_broken_line_ = index_line_number;
+        if (finish()) return Subtitle{done_time_line_, done_text_};
     }
     if (finish()) return Subtitle{done_time_line_, done_text_};
     return std::nullopt;
 }
 
 // Takes a usual entry whole, or the usual body of the subtitle whose time
-// line was just read, where the next entry starts as usually. Not tried in
+// line was just read, where the next entry starts as usually: its index line
+// and time line start a subtitle whatever came before them. Not tried in
 // the middle of a subtitle's text, so that a file of another kind costs at
 // most one look at each entry.
 std::optional<Subtitle> SubtitleReader::take_usual() {
@@ -103,6 +115,23 @@ std::optional<Subtitle> SubtitleReader::take_usual() {
         time_line = done_time_line_;
     }
     return Subtitle{time_line, text};
+}
+
+void SubtitleReader::read() {
+    line_ = next_line_after_blank(input_, after_blank_);
+    line_number_ = input_.lines_read();
+    pending_ = true;
+}
+
+bool SubtitleReader::start(std::string_view time_line) {
+    const bool done = finish();
+    open_ = true;
+    has_text_ = false;
+    time_line_.assign(time_line);
+    text_.clear();
+    ++ordinal_;
+    pending_ = false;
+    return done;
 }
 
 void SubtitleReader::add_text(std::string_view line) {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli_process.h"
-#include "core/files/folder_lock.h"
+#include "core/files/working_folder.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -43,7 +43,7 @@ int run(const std::filesystem::path& folder, const std::string& command) {
 TEST(CliConcurrency, ASecondCommandOnTheFolderWaitsForTheFirst) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
-    std::optional<FolderLock> held(std::in_place, folder.path());  // as a command in this process
+    std::optional<WorkingFolder> held(std::in_place, folder.path());  // as a command in this process
     CliProcess format(folder.path(), {"format"});
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(format.running()) << "the second command did not wait";
@@ -81,7 +81,9 @@ TEST(CliConcurrency, FormatAndBuildRacingNeverMixTwoRuns) {
             << "round " << round << ": texts and times of two runs";
     }
     EXPECT_EQ(temporaries_in(folder.path()), "");
-    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    // Each run replaced the other file's texts, so it kept them as subtitle.txt~.
+    EXPECT_EQ(list_folder(folder.path()),
+              "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
 // Killed at random moments of a Format on a large input, with no handler
@@ -119,7 +121,14 @@ TEST(CliConcurrency, AKillAtAnyMomentLeavesWholeFilesAndNoTemporaryAfterTheNextC
         // The next command, whatever it is, clears what the kill left.
         ASSERT_EQ(run(folder.path(), "synchro"), 1);  // no sous-titres.srt yet
         ASSERT_EQ(temporaries_in(folder.path()), "") << "round " << round;
-        ASSERT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n")
+        // The old texts, which differ, are kept whole with the new pair.
+        const bool copy = std::filesystem::exists(folder / "subtitle.txt~");
+        ASSERT_TRUE(copy || texts == old_texts) << "round " << round;
+        if (copy) {
+            ASSERT_EQ(read_file(folder / "subtitle.txt~"), old_texts) << "round " << round;
+        }
+        ASSERT_EQ(list_folder(folder.path()),
+                  std::string("subtitle.dat\nsubtitle.srt\nsubtitle.txt\n") + (copy ? "subtitle.txt~\n" : ""))
             << "round " << round;
     }
     // Only a kill between the two renames can mix them; it is rare enough

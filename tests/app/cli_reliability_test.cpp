@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/files/folder_lock.h"
+#include "core/files/working_folder.h"
 #include "test_support.h"
 
 namespace cuewright {
@@ -186,7 +186,7 @@ TEST(CliReliability, FormatDoesNotWaitForAProgramHoldingAnOutputLocked) {
     ::close(held);
     ASSERT_TRUE(status.has_value()) << "Format waited for the other program";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
 // A command waiting for another to leave the folder ends at Ctrl+C, SIGTERM
@@ -195,7 +195,7 @@ TEST(CliReliability, ACommandWaitingForTheFolderEndsOnASignal) {
     TempFolder folder;
     write_file(folder / "subtitle.srt", subtitles(3, 'a', 0));
     const std::string before = list_folder(folder.path());
-    const FolderLock held(folder.path());  // as another command holds it
+    const WorkingFolder held(folder.path());  // as another command holds it
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const pid_t child = start(folder.path(), {"format"});

@@ -88,6 +88,11 @@ TEST(Cli, DashVCountsTheSubtitlesWrittenByEachCommand) {
     EXPECT_EQ(cli(folder.path(), "-v synchro").out,
               "synchro: 1,234 subtitles -> titres-dur\xC3\xA9"
               "e.srt; scale 1, offset 0\nmap: scale 1.000000, offset 0.000 s\n");
+    // A time line copied as it was, not re-timed, is still a subtitle written.
+    write_file(folder / "sous-titres.srt", "1\r\n00:00:01,000 --> soon\r\nA\r\n\r\n2\r\n00:00:03,000 --> "
+                                           "00:00:04,000\r\nB\r\n");
+    const std::string copied = cli(folder.path(), "-v synchro").out;
+    EXPECT_EQ(copied.rfind("synchro: 2 subtitles -> ", 0), 0u) << copied;
 }
 
 TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
@@ -101,6 +106,41 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
               "subtitle.srt in " +
                   folder.path().string() +
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
+}
+
+TEST(Cli, FormatTellsTheEntriesWithoutATimeLineOnStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt + "\r\n3\r\nThree.\r\n");
+    const auto run = cli(folder.path(), "-v format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: 1 entry without a time line was left out, beginning at line 9 of "
+              "subtitle.srt in " +
+                  folder.path().string() +
+                  ". Give it a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and "
+                  "run Format again to keep it.\n");
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
+// A translated subtitle.txt is kept as subtitle.txt~ and the user told; a
+// second Format over the same file says nothing.
+TEST(Cli, FormatKeepingATranslationSaysSoOnStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt);
+    write_file(folder / "subtitle.txt", "Un.\r\nDeux.\r\n");
+    const auto run = cli(folder.path(), "format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: The subtitle.txt in " + folder.path().string() +
+                  " held other text than Format wrote (a translation, perhaps); it was kept as "
+                  "subtitle.txt~ in the same folder. Rename it back to subtitle.txt to go on with it.\n");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
+    const auto again = cli(folder.path(), "format");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "Un.\r\nDeux.\r\n");
 }
 
 TEST(Cli, FormatFindingNoSubtitleFailsAndKeepsTheEarlierOutputs) {

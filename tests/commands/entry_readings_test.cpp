@@ -102,12 +102,18 @@ private:
 // Everything a reading leaves: the files written, the tables, the counts and
 // the message, or the failure.
 std::string format_told(const std::filesystem::path& folder, EntryReading reading) {
+    // Each reading starts from the same folder: what Format tells depends on
+    // the pair it replaces.
+    for (const char* name : {kSubtitleTxt, kSubtitleDat, kKeptSubtitleTxt})
+        std::filesystem::remove(folder / name);
     try {
         WorkState state;
         const FormatResult result = format_command(state, folder, reading);
         std::string told = read_file(folder / kSubtitleTxt) + "|" + read_file(folder / kSubtitleDat) + "|" +
                            std::to_string(result.subtitles) + " " + std::to_string(result.left_out) + " " +
-                           std::to_string(result.first_left_out) + " " + result.warning.text();
+                           std::to_string(result.first_left_out) + " " +
+                           std::to_string(result.broken_entries) + " " +
+                           std::to_string(result.first_broken_line) + " " + result.warning.text();
         for (const auto& entry : entries_of(state.Time_Table)) told += "|" + entry;
         for (const auto& entry : entries_of(state.Text_Table)) told += "|" + entry;
         return told;

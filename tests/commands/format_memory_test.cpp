@@ -71,7 +71,9 @@ TEST(FormatOutOfMemory, LeavesTheTablesAndTheFilesAsTheyWereWhereverItFails) {
             allocations_before_failure = -1;
             break;
         } catch (const std::bad_alloc&) {
-        } catch (const Failure&) {
+        } catch (const Failure& failure) {
+            // A failure with no allocation refused would repeat for every count.
+            ASSERT_LT(allocations_before_failure, 0) << "Format failed by itself: " << failure.what();
         }
         allocations_before_failure = -1;
         ++failures;

@@ -1,5 +1,6 @@
 // Format's pair committed through a journal: a command killed at any step
-// of its writing, or failing at any step, leaves after the next command the
+// of its writing, a power cut at any step, or a failure at any step, leaves
+// after the next command the
 // whole old pair or the whole new pair, and nothing of its own; a commit that
 // can no longer be finished is refused until Format writes the pair anew.
 
@@ -9,6 +10,8 @@
 
 #include <csignal>
 #include <functional>
+#include <system_error>
+#include <vector>
 
 #include "commands/build.h"
 #include "commands/format.h"
@@ -45,10 +48,20 @@ void write_earlier_pair(const TempFolder& folder) {
     write_file(folder / kSubtitleDat, kOldTimes);
 }
 
-// Either the whole old pair or the whole new one.
+// Either the whole old pair or the whole new one; the new one comes with the
+// whole old subtitle.txt kept as subtitle.txt~, since it differs.
 bool whole_pair(const TempFolder& folder) {
     const std::string texts = read_file(folder / kSubtitleTxt), times = read_file(folder / kSubtitleDat);
-    return (texts == kOldTexts && times == kOldTimes) || (texts == kNewTexts && times == kNewTimes);
+    const bool copy = std::filesystem::exists(folder / kKeptSubtitleTxt);
+    return (texts == kOldTexts && times == kOldTimes && !copy) ||
+           (texts == kNewTexts && times == kNewTimes && copy &&
+            read_file(folder / kKeptSubtitleTxt) == kOldTexts);
+}
+
+// What the folder holds after a run: the pair, the copy with a new one.
+std::string pair_listing(const TempFolder& folder) {
+    return read_file(folder / kSubtitleTxt) == kNewTexts ? kPairListing + kKeptSubtitleTxt + "\n"
+                                                         : kPairListing;
 }
 
 // How the commit can be run: with unnamed temporaries, named ones, or on a
@@ -103,11 +116,74 @@ TEST(InterruptedCommit, AKillAtAnyStepOfFormatLeavesAWholePairAfterTheNextComman
             ASSERT_EQ(failure_of([&] { build_command(folder.path()); }), "no failure") << "step " << step;
             ASSERT_TRUE(whole_pair(folder)) << "step " << step;
             old_pairs += read_file(folder / kSubtitleTxt) == kOldTexts;
-            ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + kPairListing) << "step " << step;
+            ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + pair_listing(folder))
+                << "step " << step;
         }
         RecordProperty(std::string("kills ") + variant.name, kills);
         RecordProperty(std::string("old pairs ") + variant.name, old_pairs);
         EXPECT_GT(kills, 10);
+    }
+}
+
+// The folder as a power cut could leave it: every entry of `folder` linked
+// into `into` (a hard link keeps the file itself, as the journal names it).
+void link_entries(const std::filesystem::path& folder, const std::filesystem::path& into) {
+    std::error_code ignored;
+    std::filesystem::create_directory(into, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.is_regular_file(ignored))
+            std::filesystem::create_hard_link(entry.path(), into / entry.path().filename(), ignored);
+}
+
+// A power cut at any step of Format, the folder's entries as the disk last
+// had them: the file system keeps a folder's changes in order, and keeps
+// them at the latest from the last flush of the folder, so the cut before a
+// step leaves the folder as it was at any moment from that flush (or from
+// the start) to the cut. Files are flushed before they are named, so a name
+// that survives has its whole file. Every such folder, after the next
+// command, holds the whole old pair or the whole new one.
+TEST(InterruptedCommit, APowerCutAtAnyStepOfFormatLeavesAWholePairAfterTheNextCommand) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        TempFolder top;
+        const auto folder = top / "work";
+        std::filesystem::create_directory(folder);
+        write_file(folder / kSubtitleSrt, kFaultSrt);
+        write_file(folder / kSubtitleTxt, kOldTexts);
+        write_file(folder / kSubtitleDat, kOldTimes);
+        // The folder before each step, then at the end; the steps taken.
+        std::vector<DiskStep> steps;
+        {
+            InjectedFaults faults;
+            shape(faults, variant);
+            faults.on_step = [&](DiskStep step) {
+                link_entries(folder, top / ("before-" + std::to_string(steps.size())));
+                steps.push_back(step);
+            };
+            WorkState state;
+            format_command(state, folder);
+        }
+        link_entries(folder, top / ("before-" + std::to_string(steps.size())));
+        int cuts = 0, old_pairs = 0;
+        std::size_t flushed = 0;  // the state the disk surely has
+        for (std::size_t cut = 0; cut <= steps.size(); ++cut) {
+            if (cut > 0 && steps[cut - 1] == DiskStep::FlushFolder) flushed = cut - 1;
+            for (std::size_t kept = flushed; kept <= cut; ++kept) {
+                SCOPED_TRACE("cut before step " + std::to_string(cut) + ", the folder as before step " +
+                             std::to_string(kept));
+                TempFolder after;
+                link_entries(top / ("before-" + std::to_string(kept)), after.path());
+                ASSERT_EQ(failure_of([&] { build_command(after.path()); }), "no failure");
+                ASSERT_TRUE(whole_pair(after));
+                ASSERT_EQ(list_folder(after.path()), "sous-titres.srt\n" + pair_listing(after));
+                ++cuts;
+                old_pairs += read_file(after / kSubtitleTxt) == kOldTexts;
+            }
+        }
+        RecordProperty(std::string("power cuts ") + variant.name, cuts);
+        RecordProperty(std::string("old pairs after a power cut ") + variant.name, old_pairs);
+        EXPECT_GT(old_pairs, 0);
+        EXPECT_LT(old_pairs, cuts);
     }
 }
 
@@ -151,7 +227,7 @@ TEST(InterruptedCommit, AFaultAtAnyStepOfEachCommandLeavesWholeFiles) {
                 ++faults_injected;
                 build_command(folder.path());
                 ASSERT_TRUE(whole_pair(folder)) << "step " << step;
-                ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + kPairListing +
+                ASSERT_EQ(list_folder(folder.path()), "sous-titres.srt\n" + pair_listing(folder) +
                                                           "titres-dur\xC3\xA9"
                                                           "e.srt\n")
                     << "step " << step;
@@ -181,7 +257,8 @@ TEST(InterruptedCommit, ACommitThatCannotBeFinishedIsRefusedUntilFormatRunsAgain
                 "again to make them anew.");
         EXPECT_EQ(list_folder(folder.path()), std::string(kCommitJournal) + "\n" + kPairListing);
         format_command(state, folder.path());
-        EXPECT_EQ(list_folder(folder.path()), kPairListing);
+        EXPECT_EQ(list_folder(folder.path()), pair_listing(folder));
+        EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
         EXPECT_EQ(failure_of([&] { build_command(folder.path()); }), "no failure");
     }
 }

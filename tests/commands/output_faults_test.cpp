@@ -159,7 +159,12 @@ TEST(FormatFaults, AModeThatCannotBeSetFailsOnlyWhereModesCanBeSet) {
         else
             EXPECT_THROW(format_command(state, folder.path()), Failure);
         EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
-        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+        // A completed run keeps the old subtitle.txt, which differs.
+        EXPECT_EQ(list_folder(folder.path()), std::string("subtitle.dat\nsubtitle.srt\nsubtitle.txt\n") +
+                                                  (completes ? "subtitle.txt~\n" : ""));
+        if (completes) {
+            EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
+        }
     }
 }
 
@@ -189,8 +194,9 @@ TEST(FormatFaults, AWritersLockThatCannotBeHadNeverFillsTheFolder) {
                 locks = std::size_t(std::count(faults.log().begin(), faults.log().end(), DiskStep::Lock));
             }
             EXPECT_EQ(read_file(folder / kSubtitleTxt), completes ? crlf({"One.", "Two."}) : kOldTexts);
-            EXPECT_EQ(list_folder(folder.path()), completes ? "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n"
-                                                            : "subtitle.srt\nsubtitle.txt\n");
+            EXPECT_EQ(list_folder(folder.path()),
+                      completes ? "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n"
+                                : "subtitle.srt\nsubtitle.txt\n");
             EXPECT_LE(locks, 200u);
         }
     }
@@ -218,14 +224,16 @@ TEST(FormatFaults, AFailedFolderFlushFailsFormatOnlyBeforeTheRenames) {
             EXPECT_NO_THROW(format_command(state, folder.path()));
         }
         EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
-        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+        EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
+        EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
         ASSERT_EQ(at_flush.size(), 2u);
-        EXPECT_EQ(at_flush.back(), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+        EXPECT_EQ(at_flush.back(), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
     }
 }
 
-// Without hard links nothing was kept aside to put back: the journal and the
-// new subtitle.txt stay, and the next command finishes the pair.
+// Without hard links nothing was kept aside to put back: the journal, the
+// new subtitle.txt and the copy of the old one stay, and the next command
+// finishes the commit.
 TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
     TempFolder folder;
     write_earlier_pair(folder);
@@ -246,16 +254,22 @@ TEST(FormatFaults, WithoutHardLinksAFailedSecondRenameSaysWhatIsNew) {
         }
     }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), kOldTexts);
-    EXPECT_EQ(temporaries_in(folder.path()).rfind(".subtitle.txt.", 0), 0u);
+    // The new subtitle.txt and the copy of the old one wait, in any order.
+    const std::string waiting = temporaries_in(folder.path());
+    EXPECT_NE(waiting.find(".subtitle.txt."), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find(".subtitle.txt~."), std::string::npos) << waiting;
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), ' '), 2) << waiting;
     build_command(folder.path());
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
-    EXPECT_EQ(list_folder(folder.path()), "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
+    EXPECT_EQ(list_folder(folder.path()),
+              "sous-titres.srt\nsubtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
-// Both files are written, flushed and closed before either is renamed, the
-// old first target is kept aside before the first rename, and the folder is
-// flushed after the renames. The journal is a third file, written and put in
-// place before them. A step the platform does not take is nowhere in the
+// Both files, and the copy of the old subtitle.txt, are written, flushed
+// and closed before any is renamed, the old targets are kept aside before
+// the first rename, and the folder is flushed after the renames. The journal
+// is a fourth file, written and put in place before them. A step the platform does not take is nowhere in the
 // log: it comes neither first nor last.
 TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
     TempFolder folder;
@@ -274,10 +288,10 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         return log.rend() - std::find(log.rbegin(), log.rend(), step) - 1;
     };
     const auto count = [&](DiskStep step) { return std::count(log.begin(), log.end(), step); };
-    EXPECT_EQ(count(DiskStep::CreateUnnamed) + count(DiskStep::CreateNamed), 3);
-    EXPECT_EQ(count(DiskStep::FlushFile), 3);
-    EXPECT_EQ(count(DiskStep::KeepOld), 1);
-    EXPECT_EQ(count(DiskStep::Replace), 3);
+    EXPECT_EQ(count(DiskStep::CreateUnnamed) + count(DiskStep::CreateNamed), 4);
+    EXPECT_EQ(count(DiskStep::FlushFile), 4);
+    EXPECT_EQ(count(DiskStep::KeepOld), 2);
+    EXPECT_EQ(count(DiskStep::Replace), 4);
     EXPECT_LT(last(DiskStep::FlushFile), first(DiskStep::Replace));
     EXPECT_LT(last(DiskStep::Close), first(DiskStep::Replace));
     EXPECT_LT(last(DiskStep::Name), first(DiskStep::Replace));
@@ -286,7 +300,8 @@ TEST(FormatFaults, BothFilesReachTheDiskBeforeEitherRename) {
         EXPECT_GT(last(DiskStep::FlushFolder), last(DiskStep::Replace));
     }
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(read_file(folder / kKeptSubtitleTxt), kOldTexts);
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
 #ifndef _WIN32
@@ -311,8 +326,9 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
     }
     ::umask(umask_before);
     // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600;
-    // the journal written after them is new.
-    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0640}));
+    // the copy of the old subtitle.txt and the journal written after them are
+    // new.
+    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0640, 0640}));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
 }

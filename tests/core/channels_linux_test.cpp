@@ -1,18 +1,23 @@
 // What only Linux has: links, named pipes, sockets and devices in a working
 // folder, signals, and the lock on temporary files.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "commands/build.h"
 #include "commands/format.h"
@@ -20,6 +25,7 @@
 #include "core/files/line_output.h"
 #include "core/files/signals.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 #include "fault_injection.h"
 #include "test_support.h"
@@ -165,22 +171,27 @@ TEST(Channels, ALinkFailureNamesTheFolderTheFileIsReallyIn) {
     EXPECT_EQ(list_folder(folder / "elsewhere"), "locked.txt\n");
 }
 
-// A temporary file left by a killed command is removed by the next one that
-// works in the folder; one whose writer is still at work is not.
+// A temporary file left by a killed command (of a working file or of
+// Format's kept copy) is removed by the next one that works in the folder;
+// one whose writer is still at work is not.
 TEST(Channels, TheNextCommandRemovesTemporariesNobodyHolds) {
     TempFolder folder;
     testing::InjectedFaults faults;
     faults.without_unnamed_files();
-    LineOutput writing(folder.path(), "sous-titres.srt");
+    WorkingFolder beside(folder.path(), false);  // a writer outside any command
+    LineOutput writing(beside, "sous-titres.srt");
     writing.write_line("in progress");
     const std::string stale = temporary_name("subtitle.txt");
     write_file(folder / stale, "half written");
+    const std::string stale_copy = temporary_name("subtitle.txt~");
+    write_file(folder / stale_copy, "half a kept copy");
     write_file(folder / ".subtitle.txt.notes", "the user's");
     const std::string writing_now = list_folder(folder.path());
-    ASSERT_EQ(std::count(writing_now.begin(), writing_now.end(), '\n'), 3) << writing_now;
+    ASSERT_EQ(std::count(writing_now.begin(), writing_now.end(), '\n'), 4) << writing_now;
     { Channels next(folder.path()); }
     const std::string left = list_folder(folder.path());
     EXPECT_EQ(left.find(stale), std::string::npos) << left;
+    EXPECT_EQ(left.find(stale_copy), std::string::npos) << left;
     EXPECT_NE(left.find(".sous-titres.srt."), std::string::npos) << left;
     EXPECT_NE(left.find(".subtitle.txt.notes"), std::string::npos) << left;
     writing.commit();
@@ -352,6 +363,100 @@ INSTANTIATE_TEST_SUITE_P(
                                "subtitle.txt~", "subtitle.dat", false}),
     testing::CaseName());
 
+// The working folder is the one opened and locked first: a link to it
+// re-pointed to another folder while Format runs moves nothing.
+TEST(Channels, AWorkingFolderLinkRePointedWhileACommandRunsMovesNothing) {
+    namespace fs = std::filesystem;
+    TempFolder top;
+    fs::create_directory(top / "a");
+    fs::create_directory(top / "b");
+    write_file(top / "a" / "subtitle.srt", crlf({"1", "00:00:01,000 --> 00:00:02,000", "One."}));
+    write_file(top / "b" / "subtitle.srt", crlf({"1", "00:00:05,000 --> 00:00:06,000", "Other."}));
+    fs::create_directory_symlink("a", top / "link");
+    {
+        testing::InjectedFaults faults;
+        faults.on_step = [&](DiskStep) {
+            if (fs::read_symlink(top / "link") == "b") return;
+            fs::remove(top / "link");
+            fs::create_directory_symlink("b", top / "link");
+        };
+        format_command(top / "link");
+    }
+    ASSERT_EQ(fs::read_symlink(top / "link"), "b");
+    EXPECT_EQ(read_file(top / "a" / "subtitle.txt"), "One.\r\n");
+    EXPECT_EQ(read_file(top / "a" / "subtitle.dat"), "00:00:01,000 --> 00:00:02,000\r\n");
+    EXPECT_EQ(list_folder(top / "b"), "subtitle.srt\n");
+}
+
+// Whether another command could lock `folder` now.
+bool locked_by_another(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// An output that leads into another folder locks that folder as well, for
+// as long as the command runs, so that commands there or from elsewhere
+// that write its files wait for it.
+TEST(Channels, TheFolderAnOutputLandsInIsLockedWithTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    TempFolder folder, elsewhere;
+    write_file(folder / "subtitle.srt", crlf({"1", "00:00:01,000 --> 00:00:02,000", "One."}));
+    fs::create_symlink(elsewhere / "subtitle.txt", folder / "subtitle.txt");
+    std::vector<bool> locked;
+    {
+        testing::InjectedFaults faults;
+        faults.on_step = [&](DiskStep step) {
+            if (step == DiskStep::Replace)
+                locked.push_back(locked_by_another(folder.path()) && locked_by_another(elsewhere.path()));
+        };
+        format_command(folder.path());
+    }
+    EXPECT_EQ(locked, std::vector<bool>(3, true));  // the journal, subtitle.dat, subtitle.txt
+    EXPECT_FALSE(locked_by_another(elsewhere.path()));
+    EXPECT_EQ(read_file(elsewhere / "subtitle.txt"), "One.\r\n");
+}
+
+// Two commands, each in its own folder with an output leading into the
+// other's, each holding its own folder when it opens that output: they take
+// the folders in one order and both complete, where each waiting for the
+// other would wait for ever. Run in a child process, ended if it hangs.
+TEST(Channels, CommandsWhoseOutputsLeadIntoEachOthersFoldersBothComplete) {
+    namespace fs = std::filesystem;
+    TempFolder one, other;
+    fs::create_symlink(other / "from-one.txt", one / "sous-titres.srt");
+    fs::create_symlink(one / "from-other.txt", other / "sous-titres.srt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> holding{0};
+        const auto command = [&](const std::filesystem::path& folder) {
+            Channels channels(folder);
+            ++holding;
+            while (holding < 2) std::this_thread::yield();
+            channels.open_write(3, "sous-titres.srt");
+            channels.write_line(3, folder.filename().string());
+            channels.close(3);
+        };
+        std::thread first(command, one.path()), second(command, other.path());
+        first.join();
+        second.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the two commands waited for each other";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file(other / "from-one.txt"), one.path().filename().string() + "\r\n");
+    EXPECT_EQ(read_file(one / "from-other.txt"), other.path().filename().string() + "\r\n");
+}
+
 // A signal that ends the program removes the temporary files it was
 // writing, and the program ends with that signal's status.
 TEST(Channels, AnEndingSignalRemovesTheTemporariesAndEndsTheProgramWithIt) {
@@ -364,7 +469,8 @@ TEST(Channels, AnEndingSignalRemovesTheTemporariesAndEndsTheProgramWithIt) {
             testing::InjectedFaults faults;
             faults.without_unnamed_files();
             remove_temporaries_on_signals();
-            LineOutput output(folder.path(), "out.txt");
+            WorkingFolder beside(folder.path(), false);  // a writer outside any command
+            LineOutput output(beside, "out.txt");
             output.write_line("never committed");
             if (list_folder(folder.path()).empty())
                 ::_exit(3);  // nothing to remove: the test would prove nothing

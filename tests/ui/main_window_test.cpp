@@ -19,8 +19,9 @@ const std::string kTimes = "00:00:01,000 --> 00:00:02,500\r\n00:00:03,000 --> 00
 const std::string kBuilt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nFirst line.\r\n\r\n"
                            "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond line.\r\n";
 
+// Format makes the same pair again from these, so it keeps no copy.
 void write_all_inputs(const Harness& h) {
-    h.write(cuewright::kSubtitleSrt, subtitle_file(3));
+    h.write(cuewright::kSubtitleSrt, kBuilt);
     h.write(cuewright::kSubtitleTxt, kTexts);
     h.write(cuewright::kSubtitleDat, kTimes);
     h.write(cuewright::kSousTitresSrt, kBuilt);
@@ -209,9 +210,7 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("captions");
-        std::string times;
-        for (int i = 1; i <= 3; ++i) times += time_line_of(i) + "\r\n";
-        QTest::newRow("Format") << "Formatage" << cuewright::kSubtitleDat << QString::fromStdString(times)
+        QTest::newRow("Format") << "Formatage" << cuewright::kSubtitleDat << QString::fromStdString(kTimes)
                                 << "OK Go Go";
         QTest::newRow("Build") << "Construire" << cuewright::kSousTitresSrt << QString::fromStdString(kBuilt)
                                << "Go OK Go";
@@ -480,6 +479,25 @@ private slots:
         QCOMPARE((QStringList{h.caption("subtxt"), h.caption("Label4"), h.caption("Label5"),
                               h.text("Start_File"), h.text("End_File")}),
                  shown);
+    }
+
+    // A real file: a subtitle without its number, one whose time line was
+    // lost and one with a French arrow. The broken entry is told in the
+    // notice box and left out; the browser and the choices take the others.
+    void formatOfARealFileTellsTheBrokenEntryAndBrowsesTheRest() {
+        Harness h;
+        h.format("00:00:01,000 --> 00:00:02,000\r\nOne.\r\n\r\n2\r\nTwo lost its time.\r\n\r\n3\r\n"
+                 "00:00:05,000 - > 00:00:06,000\r\nThree.\r\n");
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].command, QString("Format"));
+        const QString told =
+            "1 entry without a time line was left out, beginning at line 4 of subtitle.srt in ";
+        QVERIFY2(h.feedback.messages[0].text.startsWith(told), qPrintable(h.feedback.messages[0].text));
+        QCOMPARE(h.read(cuewright::kSubtitleTxt), std::string("One.\r\nThree.\r\n"));
+        QCOMPARE(h.scroll()->maximum(), 2);
+        QCOMPARE((QStringList{h.caption("subtxt"), h.text("Start_File"), h.text("End_File")}),
+                 (QStringList{"1 - One.", "00:00:01,000", "00:00:05,000"}));
     }
 
     // A notice names its folder as a failure does, as the file system names

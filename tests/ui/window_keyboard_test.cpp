@@ -46,9 +46,11 @@ private slots:
         QFETCH(QString, captions);
         QFETCH(int, beeps);
         Harness h;
+        // The pair Format makes of subtitle.srt, so it keeps no copy.
         h.write(cuewright::kSubtitleSrt, subtitle_file(3));
-        h.write(cuewright::kSubtitleTxt, "a\r\n");
-        h.write(cuewright::kSubtitleDat, time_line_of(1) + "\r\n");
+        h.write(cuewright::kSubtitleTxt, "Line 1\r\nLine 2\r\nLine 3\r\n");
+        h.write(cuewright::kSubtitleDat,
+                time_line_of(1) + "\r\n" + time_line_of(2) + "\r\n" + time_line_of(3) + "\r\n");
         show_active(h);
         h.button(button)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));

@@ -167,7 +167,9 @@ TEST_P(WindowsCliHeld, FormatWaitsWhileAnotherProgramHoldsAFileForAMoment) {
     EXPECT_EQ(ran.status, 0u) << ran.output;
     EXPECT_NE(read_file(folder / "subtitle.txt"), "old text\r\n");
     EXPECT_NE(read_file(folder / "subtitle.dat"), "old times\r\n");
-    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
+    // The old texts differ from the new ones, so they are kept.
+    EXPECT_EQ(read_file(folder / "subtitle.txt~"), "old text\r\n");
+    EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\nsubtitle.txt~\n");
 }
 
 TEST_P(WindowsCliHeld, AFileHeldForGoodStopsFormatWithAMessageAndLeavesNothing) {

@@ -11,9 +11,9 @@
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
-#include "core/files/folder_lock.h"
 #include "core/files/line_output.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/messages/failure.h"
 #include "core/platform/windows/console_events.h"
 #include "core/platform/windows/native.h"
@@ -99,10 +99,10 @@ TEST(WindowsFiles, TheFolderLockMakesASecondHolderWaitAndLeavesNothing) {
     std::atomic<bool> second_holds{false};
     std::thread second;
     {
-        FolderLock first(folder.path());
+        WorkingFolder first(folder.path());
         EXPECT_EQ(list_folder(folder.path()), ".cuewright-lock\n");
         second = std::thread([&] {
-            FolderLock lock(folder.path());
+            WorkingFolder lock(folder.path());
             second_holds = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -117,7 +117,8 @@ TEST(WindowsFiles, TheFolderLockMakesASecondHolderWaitAndLeavesNothing) {
 // works in the folder; one whose writer is still at work is not.
 TEST(WindowsFiles, TheNextCommandRemovesTemporariesNobodyHolds) {
     TempFolder folder;
-    LineOutput writing(folder.path(), "other.txt");
+    WorkingFolder beside(folder.path(), false);  // a writer outside any command
+    LineOutput writing(beside, "other.txt");
     writing.write_line("in progress");
     const std::string stale = temporary_name("subtitle.txt");
     write_file(folder / stale, "half written");
@@ -148,7 +149,8 @@ TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWrittenAndEndsWithTheI
         TempFolder folder;
         write_file(folder / "out.txt", "old\r\n");
         {
-            LineOutput output(folder.path(), "out.txt");
+            WorkingFolder beside(folder.path(), false);  // a writer outside any command
+            LineOutput output(beside, "out.txt");
             output.write_line("never committed");
             ASSERT_EQ(list_folder(folder.path()).find(".out.txt."), 0u);
             EXPECT_EQ(clean_up_on_console_event(c.event), c.status);
@@ -163,7 +165,8 @@ TEST(WindowsFiles, AConsoleEventRemovesTheTemporariesBeingWrittenAndEndsWithTheI
 TEST(WindowsFiles, TheReplaceWaitsForAProgramThatHoldsTheTargetForAMoment) {
     TempFolder folder;
     write_file(folder / "out.txt", "old\r\n");
-    LineOutput output(folder.path(), "out.txt");
+    WorkingFolder beside(folder.path(), false);  // a writer outside any command
+    LineOutput output(beside, "out.txt");
     output.write_line("new");
     testing::HeldFile held(folder / "out.txt", FILE_SHARE_READ);
     ASSERT_TRUE(held.held());

@@ -8,30 +8,28 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
+#include "core/files/working_folder.h"
 #include "core/platform/linux/descriptor.h"
 #include "core/platform/linux/file_identity.h"
 #include "core/platform/linux/file_kinds.h"
+#include "core/platform/linux/working_folder.h"
 
 namespace cuewright {
 
-struct InputFile::Native {
-    Descriptor fd;
-};
+namespace {
 
-// A named pipe is opened without waiting for a writer (O_NONBLOCK) and a
-// device not at all when its kind can be seen first, so refusing them changes
-// nothing.
-InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
-                     std::string_view missing_advice)
-    : folder_(folder), name_(name), native_(std::make_unique<Native>()) {
-    const auto path = folder / name_;
+// Opens `path` in the folder `dir` (or AT_FDCWD for a whole path) for
+// reading, a regular file only. A named pipe is opened without waiting for
+// a writer (O_NONBLOCK) and a device not at all when its kind can be seen
+// first, so refusing them changes nothing.
+Descriptor open_regular(int dir, const char* path, std::string_view name, const std::filesystem::path& folder,
+                        std::string_view missing_advice) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+    if (::fstatat(dir, path, &status, 0) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         throw not_a_regular_file("Cannot open", name, folder, file_kind(status.st_mode),
                                  "Give a plain file under that name.");
     errno = 0;
-    Descriptor& fd = native_->fd;
-    fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(::openat(dir, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) throw input_error(name, folder, errno, missing_advice);
     if (::fstat(fd.get(), &status) != 0) throw input_error(name, folder, errno, {});
     if (S_ISDIR(status.st_mode)) throw input_error(name, folder, EISDIR, missing_advice);
@@ -39,6 +37,26 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
         throw not_a_regular_file("Cannot open", name, folder, file_kind(status.st_mode),
                                  "Give a plain file under that name.");
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+struct InputFile::Native {
+    Descriptor fd;
+};
+
+InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
+                     std::string_view missing_advice)
+    : folder_(folder), name_(name), native_(std::make_unique<Native>()) {
+    native_->fd = open_regular(AT_FDCWD, (folder / name_).c_str(), name, folder, missing_advice);
+}
+
+InputFile::InputFile(const WorkingFolder& folder, std::string_view name, std::string_view missing_advice)
+    : folder_(folder.path()), name_(name), native_(std::make_unique<Native>()) {
+    const WorkingFolder::Native& working = folder.native();
+    if (!working.dir) throw input_error(name, folder_, working.error, missing_advice);
+    native_->fd = open_regular(working.dir.get(), name_.c_str(), name, folder_, missing_advice);
 }
 
 InputFile::~InputFile() = default;

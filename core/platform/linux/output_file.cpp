@@ -17,6 +17,7 @@
 #include "core/platform/linux/file_identity.h"
 #include "core/platform/linux/file_kinds.h"
 #include "core/platform/linux/temporaries.h"
+#include "core/platform/linux/working_folder.h"
 
 namespace cuewright {
 
@@ -27,25 +28,27 @@ constexpr int kMaxLinks = 40;  // as the system follows before it reports a loop
 // removed it first, so running out of them means something else is wrong.
 constexpr int kAttempts = 100;
 
-// Follows the links from `path` to the file really written, which need not
-// exist. `error` is set when the links cannot be followed; a loop is
-// reported at the name given.
-std::filesystem::path follow_links(const std::filesystem::path& given, int& error) {
+// Follows the links from `given` in the folder `dir` to the file really
+// written, which need not exist: a path in `dir`, or an absolute one.
+// `error` is set when the links cannot be followed; a loop is reported at
+// the name given.
+std::filesystem::path follow_links(int dir, const std::filesystem::path& given, int& error) {
     std::filesystem::path path = given;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) {
+        if (::fstatat(dir, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) error = errno;
             return path;
         }
         if (!S_ISLNK(status.st_mode)) return path;
-        std::error_code failed;
-        const auto target = std::filesystem::read_symlink(path, failed);
-        if (failed) {
-            error = failed.value();
+        char target[PATH_MAX];
+        const ssize_t size = ::readlinkat(dir, path.c_str(), target, sizeof target);
+        if (size < 0 || size == ssize_t(sizeof target)) {
+            error = size < 0 ? errno : ENAMETOOLONG;
             return path;
         }
-        path = target.is_absolute() ? target : path.parent_path() / target;
+        const std::filesystem::path to(std::string(target, std::size_t(size)));
+        path = to.is_absolute() ? to : path.parent_path() / to;
     }
     error = ELOOP;
     return given;
@@ -155,23 +158,38 @@ struct OutputFile::Native {
     }
 };
 
-OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view name)
-    : folder_(folder), shown_name_(name), native_(std::make_unique<Native>()) {
+OutputFile::OutputFile(WorkingFolder& folder, std::string_view name)
+    : folder_(folder.path()), shown_name_(name), native_(std::make_unique<Native>()) {
     Native& n = *native_;
-    int error = 0;
-    const auto target = follow_links(folder / name, error);
-    const bool linked = target != folder / name;
-    leaf_ = target.filename().string();
-    if (linked) {
-        folder_ = target.parent_path();
-        shown_name_ = leaf_ + " (linked from " + std::string(name) + ")";
-    }
-    if (error) fail(error);
-    if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
+    WorkingFolder::Native& working = folder.native();
+    if (!working.dir) fail(working.error == ENOENT ? ENOTDIR : working.error);
+    // Resolved again when the locks had to be let go to lock the folder it
+    // leads to: a link may have been re-pointed meanwhile.
+    for (int round = 0;; ++round) {
+        if (round == kAttempts) throw folder_busy_error(folder.path());
+        folder_ = folder.path();
+        shown_name_ = name;
+        int error = 0;
+        const std::filesystem::path given(name);
+        const auto target = follow_links(working.dir.get(), given, error);
+        const bool linked = target != given;
+        leaf_ = target.filename().string();
+        const auto parent = target.parent_path();
+        if (linked) {
+            folder_ = parent.empty() ? folder.path() : parent.is_absolute() ? parent : folder.path() / parent;
+            shown_name_ = leaf_ + " (linked from " + std::string(name) + ")";
+        }
+        if (error) fail(error);
+        if (leaf_.empty() || leaf_ == "." || leaf_ == "..") fail(EISDIR);
 
-    n.dir.reset(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!n.dir) fail(errno == ENOENT ? ENOTDIR : errno);
-    if (linked) folder_ = real_path(n.dir.get(), folder_);
+        n.dir.reset(::openat(working.dir.get(), parent.empty() ? "." : parent.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!n.dir) fail(errno == ENOENT ? ENOTDIR : errno);
+        if (linked) folder_ = real_path(n.dir.get(), folder_);
+        const int relocks = working.relocks;
+        working.lock_also(n.dir.get());
+        if (working.relocks == relocks) break;
+    }
 
     // An existing target must be a regular file that can be written; opening
     // it this way changes nothing in it.

@@ -13,6 +13,7 @@
 
 #include "core/files/temporary_files.h"
 #include "core/platform/linux/descriptor.h"
+#include "core/platform/linux/working_folder.h"
 
 namespace cuewright {
 
@@ -30,8 +31,8 @@ std::array<Slot, 16> registered;
 
 }  // namespace
 
-void remove_stale_temporaries(const std::filesystem::path& folder) {
-    const Descriptor folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void remove_stale_temporaries(const WorkingFolder& folder) {
+    const Descriptor& folder_fd = folder.native().dir;
     if (!folder_fd) return;
     const int dir = folder_fd.get();
     Descriptor listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

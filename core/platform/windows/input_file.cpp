@@ -5,6 +5,7 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
+#include "core/files/working_folder.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
 #include "core/platform/windows/held_files.h"
@@ -50,6 +51,9 @@ InputFile::InputFile(const std::filesystem::path& folder, std::string_view name,
                                  kPlainFileAdvice);
     }
 }
+
+InputFile::InputFile(const WorkingFolder& folder, std::string_view name, std::string_view missing_advice)
+    : InputFile(folder.path(), name, missing_advice) {}
 
 InputFile::~InputFile() = default;
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "core/platform/windows/handle.h"
+
 namespace cuewright {
 
 int errno_of(DWORD error) {
@@ -37,6 +39,12 @@ std::string identity_of(HANDLE file) {
     if (!::GetFileInformationByHandle(file, &information)) return {};
     return std::to_string(information.dwVolumeSerialNumber) + ":" +
            std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
+}
+
+std::string identity_at(const std::filesystem::path& path) {
+    const Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return file ? identity_of(file.get()) : std::string();
 }
 
 std::wstring utf16_of(std::string_view utf8) {

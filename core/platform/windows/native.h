@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ std::wstring utf16_of(std::string_view utf8);
 // Which file `file` is, as entry_identity gives it: volume and file index;
 // empty when that cannot be had.
 std::string identity_of(HANDLE file);
+// The same of the file or folder at `path`, a link itself and not what it
+// leads to.
+std::string identity_at(const std::filesystem::path& path);
 
 // Every handle this engine opens shares reading, writing and deletion, so it
 // never keeps another program, or the replace of an output, from its work;

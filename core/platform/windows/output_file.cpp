@@ -5,8 +5,8 @@
 
 #include "core/files/file_error.h"
 #include "core/files/file_kind.h"
-#include "core/files/folder_entries.h"
 #include "core/files/temporary_files.h"
+#include "core/files/working_folder.h"
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/device_names.h"
 #include "core/platform/windows/handle.h"
@@ -77,8 +77,9 @@ struct OutputFile::Native {
     }
 };
 
-OutputFile::OutputFile(const std::filesystem::path& folder, std::string_view name)
-    : folder_(folder), shown_name_(name), native_(std::make_unique<Native>()) {
+OutputFile::OutputFile(WorkingFolder& working, std::string_view name)
+    : folder_(working.path()), shown_name_(name), native_(std::make_unique<Native>()) {
+    const std::filesystem::path& folder = working.path();
     Native& n = *native_;
     n.target = folder / path_from_utf8(name);
     leaf_ = utf8_of(n.target.filename());
@@ -180,12 +181,12 @@ void OutputFile::replace_target() {
 }
 
 std::string OutputFile::identity() const {
-    if (std::string file = entry_identity(folder_, leaf_); !file.empty()) return file;
+    if (std::string file = identity_at(folder_ / path_from_utf8(leaf_)); !file.empty()) return file;
     // Names that differ only in case name one file here.
     std::string name = leaf_;
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    const std::string folder = entry_identity(folder_, ".");
+    const std::string folder = identity_at(folder_);
     return folder.empty() ? std::string() : folder + "/" + name;
 }
 

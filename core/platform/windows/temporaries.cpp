@@ -27,7 +27,8 @@ std::array<Slot, 16> registered;
 // place. Opening it without sharing anything fails while any such handle
 // exists, so a file this open gets was left by a killed command; it is
 // opened to be deleted on close.
-void remove_stale_temporaries(const std::filesystem::path& folder) {
+void remove_stale_temporaries(const WorkingFolder& working) {
+    const std::filesystem::path& folder = working.path();
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((folder / L"*.cuewright-tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;

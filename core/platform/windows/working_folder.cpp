@@ -1,4 +1,6 @@
-#include "core/files/folder_lock.h"
+#include "core/files/working_folder.h"
+
+#include <utility>
 
 #include "core/files/file_error.h"
 #include "core/platform/windows/handle.h"
@@ -36,11 +38,14 @@ bool kept_from_lock_file(const std::filesystem::path& lock_file) {
 
 }  // namespace
 
-struct FolderLock::Native {
-    Handle file;
+struct WorkingFolder::Native {
+    Handle file;  // the lock file
 };
 
-FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_unique<Native>()) {
+WorkingFolder::WorkingFolder(std::filesystem::path path, bool locked)
+    : path_(std::move(path)), native_(std::make_unique<Native>()) {
+    if (!locked) return;
+    const std::filesystem::path& folder = path_;
     const auto lock_file = folder / L".cuewright-lock";
     Handle& file = native_->file;
     ULONGLONG began = ::GetTickCount64();
@@ -66,6 +71,12 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : native_(std::make_
     }
 }
 
-FolderLock::~FolderLock() = default;
+WorkingFolder::~WorkingFolder() = default;
+
+// Outputs that lead into another folder do not lock it here: see
+// working_folder.h.
+int WorkingFolder::relocks() const {
+    return 0;
+}
 
 }  // namespace cuewright
