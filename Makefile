@@ -29,7 +29,7 @@ PREFIX ?= /usr/local
 INSTALLED := $(BUILD_DIR)/installed-files.txt
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = line_reader format build synchro timecode numbers
+FUZZ_TARGETS = line_reader format build synchro timecode numbers entry_readings
 
 WINDOWS_DIR ?= build-windows
 # Wine with a prefix of its own in the build tree, quiet, without a display.
@@ -75,7 +75,7 @@ bench: build
 	  $$(test -x $$window && echo --window $$window) --data $(BUILD_DIR)/bench-data --pairs $(BENCH_PAIRS)
 
 verify: build
-	$(BUILD_DIR)/verify/timecode_paths_verify
+	$(BUILD_DIR)/verify/timecode_paths_verify $(JOBS)
 
 run: build
 	@bash scripts/run-window.sh $(BUILD_DIR)

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     std::vector<std::string> notes;
-    std::vector<std::pair<std::size_t, long>> peaks;  // (subtitles, peak) of Build and Synchro
+    // The peak of each command of the command line at each size.
+    std::map<std::string, std::map<std::size_t, long>> peaks;
     for (const std::size_t size : options.sizes) {
         const fs::path folder = options.data / std::to_string(size);
         fs::create_directories(folder);
@@ -234,19 +236,9 @@ int main(int argc, char** argv) {
                 peak = std::max(peak, timed.peak_kib);
                 if (pair % 2 == 0) copies.push_back(durable_copy(folder, command.outputs));
             }
-            const double target = command.name == "build" ? 1.3 : 1.5;
+            const double target = command.name == "format" ? 1.5 : command.name == "build" ? 1.0 : 1.3;
             rows.push_back({command.name, size, median(times), peak, "durable copy", median(copies), target});
-            if (command.name == "format") {
-                const long above = peak - tiny_peak;
-                notes.push_back("format, " + std::to_string(size) + " subtitles: peak " + mib(above) +
-                                " above a tiny file's (" + mib(tiny_peak) + "), subtitle.srt " +
-                                mib(long(input_size / 1024)) +
-                                (size != options.sizes.back()       ? " (the target is at the largest size)"
-                                 : above * 1024 <= long(input_size) ? ": met"
-                                                                    : ": MISSED"));
-            } else {
-                peaks.emplace_back(size, peak);
-            }
+            peaks[command.name][size] = peak;
         }
         if (!options.window.empty()) {
             std::vector<double> clicks, cli;
@@ -259,20 +251,25 @@ int main(int argc, char** argv) {
                 if (pair % 2 == 0) cli.push_back(run({options.cli, "format"}, folder).seconds);
             }
             rows.push_back({"window format", size, median(clicks), peak, "cli format", median(cli), 1.3});
+            // The window keeps the tables: what it holds above a tiny file's
+            // peak is to stay within the input's size.
+            const long above = peak - tiny_window_peak;
+            notes.push_back("window format, " + std::to_string(size) + " subtitles: peak " + mib(above) +
+                            " above a tiny file's (" + mib(tiny_window_peak) + "), subtitle.srt " +
+                            mib(long(input_size / 1024)) +
+                            (above * 1024 <= long(input_size) ? ": met" : ": MISSED"));
         }
     }
-    if (!options.window.empty()) notes.push_back("window format, tiny file: peak " + mib(tiny_window_peak));
-    for (const std::size_t size : options.sizes) {
-        if (size == options.sizes.front()) continue;
-        for (std::size_t c = 0; c < 2; ++c) {
-            const long small = peaks[c].second;
-            long large = 0;
-            for (std::size_t i = 0; i < peaks.size(); ++i)
-                if (peaks[i].first == size && i % 2 == c) large = peaks[i].second;
-            notes.push_back(std::string(c == 0 ? "build" : "synchro") + ", " + std::to_string(size) +
-                            " subtitles: peak " + mib(large - small) + " above that at " +
-                            std::to_string(options.sizes.front()) +
-                            (large - small <= 2048 ? " (within 2 MiB): met" : ": MISSED"));
+    notes.push_back("tiny file: the command line's Format peaks at " + mib(tiny_peak));
+    // The command line keeps nothing per subtitle: its memory is flat in the
+    // file's size.
+    for (const auto& [name, by_size] : peaks) {
+        const long small = by_size.begin()->second;
+        for (const auto& [size, peak] : by_size) {
+            if (size == by_size.begin()->first) continue;
+            notes.push_back(name + ", " + std::to_string(size) + " subtitles: peak " + mib(peak - small) +
+                            " above that at " + std::to_string(by_size.begin()->first) +
+                            (peak - small <= 2048 ? " (within 2 MiB): met" : ": MISSED"));
         }
     }
 

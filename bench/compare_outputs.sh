@@ -31,6 +31,7 @@ run_both() {
       differences=$((differences + 1))
     fi
   done
+  local file
   for file in "$work"/old/*; do
     local leaf=${file##*/}
     if ! cmp -s "$file" "$work/new/$leaf"; then

@@ -27,6 +27,14 @@ std::string left_out_text(const FormatResult& result) {
            kSubtitleSrt;
 }
 
+std::string broken_text(const FormatResult& result) {
+    const bool one = result.broken_entries == 1;
+    return count_of(result.broken_entries, "entry without a time line was",
+                    "entries without a time line were") +
+           " left out, " + (one ? "beginning" : "the first beginning") + " at line " +
+           std::to_string(result.first_broken_line) + " of " + kSubtitleSrt;
+}
+
 // What the user must know about a run that completed; empty when all is well.
 Message notice(const FormatResult& result, const std::filesystem::path& folder) {
     Message message;
@@ -34,6 +42,19 @@ Message notice(const FormatResult& result, const std::filesystem::path& folder) 
         message = {left_out_text(result) + " in ", path_part(folder),
                    std::string(". Give each of them a line of text in ") + kSubtitleSrt +
                        " and run Format again to keep them."};
+    }
+    if (result.broken_entries > 0) {
+        // The folder is named once.
+        if (message.empty()) {
+            message = {broken_text(result) + " in ", path_part(folder), "."};
+        } else {
+            message += " ";
+            message += broken_text(result) + ".";
+        }
+        message += std::string(result.broken_entries == 1 ? " Give it" : " Give each of them") +
+                   " a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and run Format "
+                   "again to keep " +
+                   (result.broken_entries == 1 ? "it." : "them.");
     }
     if (result.kept_copy) {
         if (!message.empty()) message += " ";
@@ -64,7 +85,7 @@ Failure no_subtitle(const FormatResult& result, const std::filesystem::path& fol
 
 // Writes the two files and, when `tables` is given, fills them with the same
 // subtitles.
-FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
+FormatResult split(const std::filesystem::path& folder, WorkState* tables, EntryReading reading) {
     Channels channels(folder);
     channels.open_read(kInput, kSubtitleSrt);
     channels.open_write(kTexts, kSubtitleTxt);
@@ -75,7 +96,7 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
 
     FormatResult result;
     LineInput& input = channels.input(kInput);
-    SubtitleReader subtitles(input);
+    SubtitleReader subtitles(input, reading);
     while (const auto subtitle = subtitles.next()) {
         channels.write_line(kTimes, subtitle->time_line);
         channels.write_line(kTexts, subtitle->text);
@@ -88,6 +109,8 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
     }
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
+    result.broken_entries = subtitles.broken();
+    result.first_broken_line = subtitles.first_broken_line();
     if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
     std::optional<KeptCopy> copy;
     if (old_texts.differs()) copy = KeptCopy{kKeptSubtitleTxt, old_texts.bytes(), kSubtitleTxt};
@@ -100,19 +123,19 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables) {
 
 }  // namespace
 
-FormatResult format_command(WorkState& state, const std::filesystem::path& folder) {
+FormatResult format_command(WorkState& state, const std::filesystem::path& folder, EntryReading reading) {
     // The run fills tables of its own, which replace the work state's only
     // when the command completes: a failed run leaves the tables matching
     // the files.
     WorkState tables;
-    FormatResult result = split(folder, &tables);
+    FormatResult result = split(folder, &tables, reading);
     state.Time_Table = std::move(tables.Time_Table);
     state.Text_Table = std::move(tables.Text_Table);
     return result;
 }
 
-FormatResult format_command(const std::filesystem::path& folder) {
-    return split(folder, nullptr);
+FormatResult format_command(const std::filesystem::path& folder, EntryReading reading) {
+    return split(folder, nullptr, reading);
 }
 
 }  // namespace cuewright

@@ -5,10 +5,12 @@
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/files/line_output.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
 #include "core/time/retiming.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
@@ -41,7 +43,8 @@ std::string unread_warning(std::size_t unread_lines, std::size_t first_line) {
 
 }  // namespace
 
-SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts) {
+SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts,
+                              EntryReading reading) {
     Channels channels(folder);
     channels.open_read(kInput, kSousTitresSrt);
     // The map comes first: sync points that give none leave the output alone.
@@ -55,16 +58,39 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     std::size_t first_clamped_line = 0;
     std::size_t first_unread_line = 0;
     std::string retimed;
+    const auto count = [&](const SyncOutcome& outcome, std::size_t line_number) {
+        ++result.retimed_lines;
+        if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
+        result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+    };
     // Blank and comment lines are never copied; when the input ends among
     // them, nothing more is written.
     LineInput& input = channels.input(kInput);
-    while (const auto line = Next_Line(input)) {
+    LineOutput& output = channels.output(kOutput);
+    for (;;) {
+        // A usual entry is written as it was read but for its two times,
+        // re-timed in place; the lines of any other are taken one by one.
+        const auto entry = reading == EntryReading::Whole ? usual_entry(input.unread()) : std::nullopt;
+        if (entry) {
+            const SyncOutcome outcome = Sync_Line(entry->time_line, map, retimed);
+            if (outcome.result == LineRetiming::Retimed && retimed.size() == kTimeLineWidth) {
+                if (entry->index != "1") output.write_line({});
+                output.write_bytes(entry->head);
+                output.write_bytes(retimed);
+                output.write_bytes(entry->tail);
+                count(outcome, input.lines_read() + entry->time_line_number);
+                input.take(entry->size, entry->lines);
+                continue;
+            }
+        }
+        const auto line = Next_Line(input);
+        if (!line) break;
         if (!is_number_text(*line)) {
-            channels.write_line(kOutput, *line);
+            output.write_line(*line);
             continue;
         }
-        if (*line != "1") channels.write_line(kOutput, {});
-        channels.write_line(kOutput, *line);
+        if (*line != "1") output.write_line({});
+        output.write_line(*line);
         const auto time_line = Next_Line(input);
         if (!time_line) break;
         if (!is_time_line(*time_line)) continue;  // the line after the index line is left out
@@ -78,18 +104,16 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         }
         if (outcome.result == LineRetiming::NotTimes) {
             // Never re-timed from guessed positions: copied, and told.
-            channels.write_line(kOutput, *time_line);
+            output.write_line(*time_line);
             if (result.unread_lines++ == 0) first_unread_line = line_number;
         } else {
-            channels.write_line(kOutput, retimed);
-            ++result.retimed_lines;
-            if (outcome.clamped_times > 0 && result.clamped_times == 0) first_clamped_line = line_number;
-            result.clamped_times += static_cast<std::size_t>(outcome.clamped_times);
+            output.write_line(retimed);
+            count(outcome, line_number);
         }
         // The subtitle's first text line, copied whatever it holds.
         const auto text = Next_Line(input);
         if (!text) break;
-        channels.write_line(kOutput, *text);
+        output.write_line(*text);
     }
 
     channels.close(kOutput);

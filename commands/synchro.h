@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/messages/message.h"
+#include "core/subtitles/usual_entry.h"
 #include "core/subtitles/work_state.h"
 #include "core/time/sync_texts.h"
 
@@ -27,6 +28,8 @@ struct SynchroResult {
 // sync points; the map is left in state.Scale_Text and state.Offset_Text.
 // Throws Failure; a failed run leaves the output as it was. A missing input
 // is told first, then a sync text that is not a time (Calc_Sync).
-SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts);
+// `reading` is for the check that both readings write the same bytes.
+SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts,
+                              EntryReading reading = EntryReading::Whole);
 
 }  // namespace cuewright

@@ -60,6 +60,19 @@ private:
     std::filesystem::path path_;
 };
 
+// A TempFolder in memory where the machine has such a file system, so that
+// thousands of flushed outputs stay fast.
+class InMemoryFolder : public TempFolder {
+public:
+    InMemoryFolder() : TempFolder(base()) {}
+
+private:
+    static std::filesystem::path base() {
+        return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                         : std::filesystem::temp_directory_path();
+    }
+};
+
 inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

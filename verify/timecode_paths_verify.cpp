@@ -1,7 +1,8 @@
 // The proof behind the quick timecode paths: over their whole domain they
 // give the general paths' bits. Every 32-bit pattern goes through both ways
 // of writing a time, and every dd:dd:dd,ddd and dd:dd:dd.ddd text through
-// both ways of reading one. Takes a minute or so on all cores; the tests run
+// both ways of reading one and through Conv_Single, which reads the same
+// text at its fixed positions. Takes a minute or so on all cores; the tests run
 // a sample of the same comparison.
 // Run: make verify, or verify/timecode_paths_verify [threads]
 
@@ -91,10 +92,13 @@ void verify_reader(unsigned threads, Tally& tally) {
             const std::string_view view(text, 12);
             const std::optional<float> general = timecode_paths::general_read(view);
             const std::optional<float> fast = timecode_paths::quick_read(view);
+            const float fixed = Conv_Single(view);
             ++checked;
-            // Both refuse minutes or seconds beyond 59, and agree to the bit elsewhere.
+            // Both refuse minutes or seconds beyond 59, and agree to the bit
+            // with each other and with Conv_Single elsewhere.
             if (general.has_value() != fast.has_value() ||
-                (general && std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*fast)))
+                (general && (std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*fast) ||
+                             std::bit_cast<std::uint32_t>(fixed) != std::bit_cast<std::uint32_t>(*fast))))
                 report_mismatch(tally, std::string(view));
         }
         tally.checked += checked;

@@ -98,6 +98,12 @@ void Channels::write_line(int channel, std::string_view text) {
     slot(channel).output->write_line(text);
 }
 
+LineOutput& Channels::output(int channel) {
+    Slot& open = slot(channel);
+    assert(open.output);
+    return *open.output;
+}
+
 void Channels::close_together(int first, int second, const std::optional<KeptCopy>& copy) {
     Slot& one = slot(first);
     Slot& other = slot(second);

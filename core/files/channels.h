@@ -64,6 +64,9 @@ public:
     // The lines of a channel open for reading, valid until it is closed.
     LineInput& input(int channel);
     void write_line(int channel, std::string_view text);
+    // The output of a channel open for writing, valid until it is closed,
+    // for a command that writes much through it.
+    LineOutput& output(int channel);
 
     // Closing a channel that is not open does nothing. Closing a written
     // channel moves its file into place and may throw Failure.

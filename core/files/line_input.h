@@ -30,7 +30,22 @@ public:
     // reader reuses, where it was assembled once.
     std::optional<std::string_view> next();
 
-    // How many lines next() has returned, so messages can name a line.
+    // The bytes of the block not yet returned as lines, as they lie there,
+    // for a reader that takes whole lines at once (take). Empty where the
+    // next line must come from next(): before the first line and after a CR
+    // that ended the block. Valid until the next call of next().
+    std::string_view unread() const {
+        if (!started_ || lf_may_follow_) return {};
+        return {buffer_.get() + pos_, end_ - pos_};
+    }
+    // Takes the first `bytes` of unread(), which end at the end of a line's
+    // terminator, as `lines` lines read.
+    void take(std::size_t bytes, std::size_t lines) {
+        pos_ += bytes;
+        lines_read_ += lines;
+    }
+
+    // How many lines have been read, so messages can name a line.
     std::size_t lines_read() const { return lines_read_; }
 
     // Whether a NUL byte was met in what has been read so far (after any

@@ -6,9 +6,19 @@
 namespace cuewright {
 
 std::optional<std::string_view> Next_Line(LineInput& input) {
+    bool after_blank = false;
+    return next_line_after_blank(input, after_blank);
+}
+
+std::optional<std::string_view> next_line_after_blank(LineInput& input, bool& after_blank) {
+    after_blank = false;
     while (const auto line = input.next()) {
         const std::string_view kept = trim_blanks(*line);
-        if (!kept.empty() && kept.front() != ';') return kept;
+        if (kept.empty()) {
+            after_blank = true;
+        } else if (kept.front() != ';') {
+            return kept;
+        }
     }
     return std::nullopt;
 }

@@ -14,6 +14,10 @@ namespace cuewright {
 // trimmed of spaces and tabs. No value once the input runs out.
 std::optional<std::string_view> Next_Line(LineInput& input);
 
+// Next_Line, telling in `after_blank` whether a blank line came before the
+// line it gives (since the line it gave last), as before an entry's first.
+std::optional<std::string_view> next_line_after_blank(LineInput& input, bool& after_blank);
+
 // The next line that is neither empty nor begins with a semicolon,
 // untrimmed. No value once the input runs out.
 std::optional<std::string_view> Next_Time(LineInput& input);

@@ -4,43 +4,134 @@
 
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
 std::optional<Subtitle> SubtitleReader::next() {
     if (!started_) {
         started_ = true;
-        line_ = Next_Line(input_);
+        read();
+        after_blank_ = true;  // the input's start opens an entry as a blank line does
     }
-    while (line_) {
+    for (;;) {
+        // The line after a time line, or after an entry taken whole, is read
+        // only once the usual shape is ruled out.
+        if (!pending_) {
+            if (const auto usual = take_usual()) return usual;
+            read();
+        }
+        if (!line_) break;
+        if (is_full_time_line(*line_)) {
+            if (start(*line_)) return Subtitle{done_time_line_, done_text_};
+            continue;
+        }
         if (!is_number_text(*line_)) {
             add_text(*line_);
-            line_ = Next_Line(input_);
+            read();
             continue;
         }
+        // An index line: the line after it tells what it is.
         index_line_.assign(*line_);
-        line_ = Next_Line(input_);
-        if (!line_) {
-            // The input ends on an index line: the text of a subtitle that has
-            // none yet ("1984"), or the number of an entry cut off.
-            if (open_ && !has_text_) add_text(index_line_);
-            break;
-        }
-        if (!Test_Time_Line(*line_)) {
-            add_text(index_line_);  // the line after it is looked at in turn
+        const bool opens_entry = after_blank_;
+        const std::size_t index_line_number = line_number_;
+        read();
+        if (line_ && is_time_line(*line_)) {
+            if (start(*line_)) return Subtitle{done_time_line_, done_text_};
             continue;
         }
-        const bool done = finish();
-        open_ = true;
-        has_text_ = false;
-        time_line_.assign(*line_);
-        text_.clear();
-        ++ordinal_;
-        line_ = Next_Line(input_);
-        if (done) return Subtitle{done_time_line_, done_text_};
+        // A number on the last line is the first text of a subtitle that has
+        // none yet ("1984"), or, after text, the number of an entry cut off.
+        const bool is_text = !opens_entry && (line_ || (open_ && !has_text_));
+        if (is_text) {
+            add_text(index_line_);  // "2012"; the line after it is looked at in turn
+            continue;
+        }
+        // A broken entry: it and what follows it belong to no subtitle until
+        // the next one starts, so nothing of it is glued onto the one before.
+        if (broken_++ == 0) first_broken_line_ = index_line_number;
+        if (finish()) return Subtitle{done_time_line_, done_text_};
     }
     if (finish()) return Subtitle{done_time_line_, done_text_};
     return std::nullopt;
+}
+
+// Takes a usual entry whole, or the usual body of the subtitle whose time
+// line was just read, where the next entry starts as usually: its index line
+// and time line start a subtitle whatever came before them. Not tried in
+// the middle of a subtitle's text, so that a file of another kind costs at
+// most one look at each entry.
+std::optional<Subtitle> SubtitleReader::take_usual() {
+    // The head found last time is good only for the very next look.
+    const char* const known_head_at = std::exchange(next_head_at_, nullptr);
+    if (reading_ != EntryReading::Whole || (open_ && has_text_)) return std::nullopt;
+    const std::string_view bytes = input_.unread();
+    std::string_view time_line;
+    UsualBody body;
+    std::size_t size = 0;
+    std::size_t lines = 0;
+    if (open_) {
+        const auto found = usual_body(bytes, true);
+        if (!found) return std::nullopt;
+        body = *found;
+        size = body.size;
+        lines = body.lines;
+        time_line = time_line_;
+    } else {
+        UsualEntry entry;
+        if (known_head_at != nullptr && known_head_at == bytes.data()) {
+            entry = next_head_;
+        } else if (const auto head = usual_head(bytes)) {
+            entry = *head;
+        } else {
+            return std::nullopt;
+        }
+        if (!add_usual_body(bytes, entry)) return std::nullopt;
+        body = entry.body;
+        size = entry.size;
+        lines = entry.lines;
+        time_line = entry.time_line;
+    }
+    const auto next_head = usual_head(bytes.substr(size));
+    if (!next_head) return std::nullopt;
+    next_head_ = *next_head;
+    next_head_at_ = bytes.data() + size;
+    input_.take(size, lines);
+    if (!open_) ++ordinal_;
+    open_ = false;
+    // One text line is handed out where it lies; more are joined.
+    constexpr std::size_t kLineEndSize = 2;  // CR LF
+    std::string_view text = body.texts.substr(0, body.texts.size() - kLineEndSize);
+    if (text.find('\r') != std::string_view::npos) {
+        done_text_.clear();
+        for_each_text_line(body.texts, [&](std::string_view line) {
+            if (!done_text_.empty()) done_text_ += ' ';
+            done_text_ += line;
+        });
+        text = done_text_;
+    }
+    if (time_line.data() == time_line_.data()) {
+        std::swap(done_time_line_, time_line_);
+        time_line = done_time_line_;
+    }
+    return Subtitle{time_line, text};
+}
+
+void SubtitleReader::read() {
+    line_ = next_line_after_blank(input_, after_blank_);
+    line_number_ = input_.lines_read();
+    pending_ = true;
+}
+
+bool SubtitleReader::start(std::string_view time_line) {
+    const bool done = finish();
+    open_ = true;
+    has_text_ = false;
+    time_line_.assign(time_line);
+    text_.clear();
+    ++ordinal_;
+    pending_ = false;
+    return done;
 }
 
 void SubtitleReader::add_text(std::string_view line) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/files/line_input.h"
+#include "core/subtitles/usual_entry.h"
 
 namespace cuewright {
 
@@ -17,14 +18,22 @@ struct Subtitle {
 };
 
 // Reads the subtitles of a SubRip file, line by line through Next_Line. A
-// subtitle starts at each index line (a number alone) whose next
-// significant line is a time line (Test_Time_Line); every other significant
+// subtitle starts at a full time line (is_full_time_line), with or without an
+// index line (a number alone) before it, and at each index line whose next
+// significant line is a time line (is_time_line); every other significant
 // line is text of the subtitle before it, so a number among the text
 // ("2012") stays text, and lines before the first subtitle belong to none.
-// A subtitle without text is left out and counted.
+// An index line at the input's start or after a blank line whose next
+// significant line is no time line begins a broken entry, and so does one
+// cut off at the end after text: it and the lines after it belong to no
+// subtitle until the next one starts. Subtitles without text and broken
+// entries are left out and counted. Usual entries (usual_entry.h) are taken
+// whole where the entry after them starts as usually too, which shows that
+// their text has ended.
 class SubtitleReader {
 public:
-    explicit SubtitleReader(LineInput& input) : input_(input) {}
+    explicit SubtitleReader(LineInput& input, EntryReading reading = EntryReading::Whole)
+        : input_(input), reading_(reading) {}
 
     // The next subtitle that has text; its views stay valid until the next
     // call. No value once the input runs out.
@@ -35,13 +44,31 @@ public:
     std::size_t left_out() const { return left_out_; }
     std::size_t first_left_out() const { return first_left_out_; }
 
+    // Broken entries met so far, and the input's line where the first begins
+    // (0 when none).
+    std::size_t broken() const { return broken_; }
+    std::size_t first_broken_line() const { return first_broken_line_; }
+
 private:
+    std::optional<Subtitle> take_usual();
+    void read();
+    // Starts a subtitle at `time_line` and reads on; true when the one it
+    // ends is handed out.
+    bool start(std::string_view time_line);
     void add_text(std::string_view line);
     bool finish();
 
     LineInput& input_;
-    std::optional<std::string_view> line_;  // read, not yet looked at
+    EntryReading reading_;
+    std::optional<std::string_view> line_;  // read, not yet looked at, while `pending_`
+    bool pending_ = false;
+    bool after_blank_ = false;     // a blank line came before it
+    std::size_t line_number_ = 0;  // its line in the input
     bool started_ = false;
+    // The head of the usual entry that starts where the last one taken
+    // whole ended, and where it lies in the block.
+    UsualEntry next_head_;
+    const char* next_head_at_ = nullptr;
     std::string index_line_;  // kept while the line after it is read
     // The subtitle being gathered, and the one last handed out.
     bool open_ = false;
@@ -53,6 +80,8 @@ private:
     std::size_t ordinal_ = 0;
     std::size_t left_out_ = 0;
     std::size_t first_left_out_ = 0;
+    std::size_t broken_ = 0;
+    std::size_t first_broken_line_ = 0;
 };
 
 }  // namespace cuewright

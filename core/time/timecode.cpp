@@ -116,18 +116,33 @@ std::optional<float> quick_read(std::string_view text) {
     unsigned digits[9];
     constexpr std::size_t kDigitAt[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
     for (std::size_t d = 0; d < 9; ++d) {
-        if (!is_digit(text[kDigitAt[d]])) return std::nullopt;
-        digits[d] = static_cast<unsigned>(text[kDigitAt[d]] - '0');
+        // Less '0', unsigned: anything but a digit is above 9.
+        digits[d] = static_cast<unsigned>(static_cast<unsigned char>(text[kDigitAt[d]])) - '0';
+        if (digits[d] > 9) return std::nullopt;
     }
     if (digits[2] > 5 || digits[4] > 5) return std::nullopt;  // minutes or seconds beyond 59
-    const double h = digits[0] * 10 + digits[1];
-    const double m = digits[2] * 10 + digits[3];
-    // ss.mmm is the quotient of two exact doubles, rounded once as reading
-    // the decimal text rounds it.
-    const double s = static_cast<double>(digits[4] * 10000 + digits[5] * 1000 + digits[6] * 100 +
-                                         digits[7] * 10 + digits[8]) /
-                     1000.0;
-    return static_cast<float>((h * 3600.0 + m * 60.0) + s);
+    // The general way sums in doubles and rounds to a float; its two
+    // double roundings are too small to move the value across a float
+    // rounding boundary (a count of milliseconds over 1000 is never that
+    // near one it is not on), so the float nearest hh:mm:ss,mmm as a whole
+    // number of milliseconds over 1000, a tie to the even one, is its value.
+    const unsigned whole_seconds =
+        (digits[0] * 10 + digits[1]) * 3600 + (digits[2] * 10 + digits[3]) * 60 + digits[4] * 10 + digits[5];
+    const std::uint64_t milliseconds =
+        std::uint64_t{whole_seconds} * 1000 + (digits[6] * 100 + digits[7] * 10 + digits[8]);
+    if (milliseconds == 0) return 0.0f;
+    // Scaled by 2^shift so that the quotient by 1000 has the 24 bits of a
+    // float's significand.
+    constexpr std::uint64_t kLeast = std::uint64_t{1000} << 23;
+    int shift = 33 - static_cast<int>(std::bit_width(milliseconds));
+    if ((milliseconds << shift) < kLeast) ++shift;
+    const std::uint64_t scaled = milliseconds << shift;
+    std::uint32_t significand = static_cast<std::uint32_t>(scaled / 1000);
+    const std::uint64_t left = scaled % 1000;
+    if (left > 500 || (left == 500 && (significand & 1) != 0)) ++significand;
+    // A significand rounded up to 2^24 carries into the exponent.
+    const std::uint32_t exponent = static_cast<std::uint32_t>(127 + 23 - shift);
+    return std::bit_cast<float>((exponent << 23) + significand - (std::uint32_t{1} << 23));
 }
 
 void general_hhmmss(float seconds, char* timecode) {

@@ -108,6 +108,21 @@ TEST(Cli, FormatNoticeGoesToStandardErrorWithSuccess) {
                   ". Give each of them a line of text in subtitle.srt and run Format again to keep them.\n");
 }
 
+TEST(Cli, FormatTellsTheEntriesWithoutATimeLineOnStandardErrorWithSuccess) {
+    TempFolder folder;
+    write_file(folder / "subtitle.srt", kSrt + "\r\n3\r\nThree.\r\n");
+    const auto run = cli(folder.path(), "-v format");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "format: 2 subtitles -> subtitle.txt, subtitle.dat\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: warning: 1 entry without a time line was left out, beginning at line 9 of "
+              "subtitle.srt in " +
+                  folder.path().string() +
+                  ". Give it a time line such as \"00:00:01,000 --> 00:00:04,000\" after its number and "
+                  "run Format again to keep it.\n");
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "One.\r\nTwo.\r\n");
+}
+
 // A translated subtitle.txt is kept as subtitle.txt~ and the user told; a
 // second Format over the same file says nothing.
 TEST(Cli, FormatKeepingATranslationSaysSoOnStandardErrorWithSuccess) {

@@ -68,6 +68,14 @@ std::string in_folder(std::string text, const TempFolder& folder) {
     return text;
 }
 
+// The notice of one broken entry beginning at `line`.
+std::string kOneBroken(int line) {
+    return "1 entry without a time line was left out, beginning at line " + std::to_string(line) +
+           " of subtitle.srt in {folder}. Give it a time line such as \"00:00:01,000 --> 00:00:04,000\" "
+           "after "
+           "its number and run Format again to keep it.";
+}
+
 struct Case {
     Case(const char* case_name, std::string srt_bytes, std::string txt_bytes, std::string dat_bytes,
          std::string notice = "")
@@ -149,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", "00:00:03,000 --> 00:00:04,000",
                    "1984"}),
              crlf({"a", "1984"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
-        Case{"AnIndexLineBeforeAnotherIndexLineIsText",
+        Case{"AnIndexLineAfterABlankBeforeAnotherIndexLineIsABrokenEntry",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "5", "6", "00:00:03,000 --> 00:00:04,000",
                    "b"}),
-             crlf({"a 5", "b"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"})},
+             crlf({"a", "b"}), crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000"}),
+             kOneBroken(5)},
         Case{"TimeLinesTrimmedAndKeptWhole",
              crlf({"1", "   00:00:01,000 --> 00:00:02,000 X1:40 X2:600  ", "a"}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000 X1:40 X2:600"})},
@@ -162,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LinesBeforeTheFirstSubtitleBelongToNothing",
              crlf({"Title", "by someone", "1", "00:00:01,000 --> 00:00:02,000", "a"}), crlf({"a"}),
              crlf({"00:00:01,000 --> 00:00:02,000"})},
-        Case{"InputEndingOnAnIndexLineKeepsThePendingText",
+        Case{"InputEndingOnAnIndexLineKeepsThePendingTextAndTellsTheCutOffEntry",
              crlf({"1", "00:00:01,000 --> 00:00:02,000", "a", "", "2", ""}), crlf({"a"}),
-             crlf({"00:00:01,000 --> 00:00:02,000"})},
+             crlf({"00:00:01,000 --> 00:00:02,000"}), kOneBroken(5)},
         Case{
             "SubtitlesWithoutTextLeftOutAtTheStartTheMiddleAndTheEnd",
             crlf(
@@ -204,6 +213,69 @@ INSTANTIATE_TEST_SUITE_P(
              crlf({"x\xEF\xBF\xBD"}), crlf({"00:00:01,000 --> 00:00:02,000"})}),
     testing::CaseName());
 
+const std::string kT1 = "00:00:01,000 --> 00:00:02,000";
+const std::string kT2 = "00:00:03,000 --> 00:00:04,000";
+const std::string kT3 = "00:00:05,000 --> 00:00:06,000";
+
+// Files as people have them: numbers lost, arrows written otherwise, time
+// lines lost or half written. A full time line starts a subtitle; an entry
+// whose number is followed by no time line is left out, never glued on.
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, FormatCase,
+    ::testing::Values(
+        Case{"MissingNumberAtTheStart", crlf({kT1, "One.", "", "2", kT2, "Two."}), crlf({"One.", "Two."}),
+             crlf({kT1, kT2})},
+        Case{"MissingNumberInTheMiddle", crlf({"1", kT1, "One.", "", kT2, "Two.", "", "3", kT3, "Three."}),
+             crlf({"One.", "Two.", "Three."}), crlf({kT1, kT2, kT3})},
+        Case{"MissingNumberAtTheEndAndNoBlankBefore", crlf({"1", kT1, "One.", kT2, "Two."}),
+             crlf({"One.", "Two."}), crlf({kT1, kT2})},
+        Case{"ArrowsWithoutBlanksOrWithOneHyphenKeptAsWritten",
+             crlf({"1", "0:00:01-->0:00:02", "a", "", "2", "0:00:03->0:00:04", "b", "", "3",
+                   "00:07:02,636 - > 00:07:04,792", "c", "", "00:07:05,000 -- > 00:07:06,000 X1:5", "d"}),
+             crlf({"a", "b", "c", "d"}),
+             crlf({"0:00:01-->0:00:02", "0:00:03->0:00:04", "00:07:02,636 - > 00:07:04,792",
+                   "00:07:05,000 -- > 00:07:06,000 X1:5"})},
+        Case{"MinutesAndSecondsTimesWithoutNumbers",
+             crlf({"00:11.000 --> 00:13.000", "a", "", "00:14.000 --> 00:15.5", "b"}), crlf({"a", "b"}),
+             crlf({"00:11.000 --> 00:13.000", "00:14.000 --> 00:15.5"})},
+        Case{"AnEntryWithoutATimeLine",
+             crlf({"1", kT1, "This is the first subtitle.", "", "2", "This is the second subtitle.", "", "3",
+                   kT3, "Three."}),
+             crlf({"This is the first subtitle.", "Three."}), crlf({kT1, kT3}), kOneBroken(5)},
+        Case{"AStartOnlyTimeLine",
+             crlf({"1", kT1, "One.", "", "2", "00:00:03,000 -->", "Two.", "", "3", kT3, "c"}),
+             crlf({"One.", "c"}), crlf({kT1, kT3}), kOneBroken(5)},
+        Case{"AnEndOnlyTimeLine",
+             crlf({"1", kT1, "One.", "", "2", "--> 00:00:04,000", "Two.", "", "3", kT3, "c"}),
+             crlf({"One.", "c"}), crlf({kT1, kT3}), kOneBroken(5)},
+        Case{"ATimeLineWithAFieldBeyond59AndAnotherArrow",
+             crlf({"1", kT1, "One.", "", "2", "00:00:03,000 -> 00:00:60,000", "Two.", "", "3", kT3, "c"}),
+             crlf({"One.", "c"}), crlf({kT1, kT3}), kOneBroken(5)},
+        Case{"ATimeLineWithAFieldBeyond59AfterItsNumberIsKeptAsWritten",
+             crlf({"1", kT1, "One.", "", "2", "00:00:03,000 --> 00:00:60,000", "Two."}),
+             crlf({"One.", "Two."}), crlf({kT1, "00:00:03,000 --> 00:00:60,000"})},
+        Case{"ABrokenEntryAtTheStart", crlf({"1", "One.", "", "2", kT2, "Two."}), crlf({"Two."}), crlf({kT2}),
+             kOneBroken(1)},
+        Case{"ABrokenEntryKeepsItsLinesAfterABlankToo",
+             crlf({"1", kT1, "One.", "", "2", "Two,", "", "on two lines.", "", "3", kT3, "c"}),
+             crlf({"One.", "c"}), crlf({kT1, kT3}), kOneBroken(5)},
+        Case{"ACutOffIndexAfterTextWithoutABlank", crlf({"1", kT1, "One.", "2"}), crlf({"One."}), crlf({kT1}),
+             kOneBroken(4)},
+        Case{"TwoBrokenEntries",
+             crlf({"1", kT1, "One.", "", "2", "Two.", "", "3", "00:00:05,000", "Three.", "", "4", kT3, "d"}),
+             crlf({"One.", "d"}), crlf({kT1, kT3}),
+             "2 entries without a time line were left out, the first beginning at line 5 of subtitle.srt in "
+             "{folder}. Give each of them a time line such as \"00:00:01,000 --> 00:00:04,000\" after its "
+             "number and run Format again to keep them."},
+        Case{
+            "ASubtitleWithoutTextAndABrokenEntry", crlf({"1", kT1, "", "2", "Two.", "", "3", kT3, "c"}),
+            crlf({"c"}), crlf({kT3}),
+            "1 subtitle without text was left out, the first being subtitle 1 of subtitle.srt in {folder}. "
+            "Give each of them a line of text in subtitle.srt and run Format again to keep them. 1 entry "
+            "without a time line was left out, beginning at line 4 of subtitle.srt. Give it a time line such "
+            "as \"00:00:01,000 --> 00:00:04,000\" after its number and run Format again to keep it."}),
+    testing::CaseName());
+
 // A run that finds no subtitle to write fails: the earlier outputs and the
 // tables stay as they were.
 struct NoSubtitleCase {
@@ -241,6 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoSubtitleCase{"NoSubtitleAtAll", crlf({"just", "text", "", "; and a comment"}), kNoSubtitle},
         NoSubtitleCase{"Empty", "", kNoSubtitle},
+        NoSubtitleCase{"OnlyBrokenEntries",
+                       crlf({"1", "00:00:01,000 => 00:00:02,000", "a", "", "2", "00:00:03,000 -->", "b"}),
+                       kNoSubtitle},
         NoSubtitleCase{
             "OnlySubtitlesWithoutText",
             crlf({"1", "00:00:01,000 --> 00:00:02,000", "", "2", "00:00:03,000 --> 00:00:04,000"}),

@@ -22,25 +22,13 @@
 namespace cuewright {
 namespace {
 
+using testing::InMemoryFolder;
 using testing::read_file;
 using testing::temporaries_in;
 using testing::write_file;
 
 constexpr int kFiles = 3000;
 const SyncTexts kIdentity{"00:00:00,000", "00:00:00,000", "01:00:00,000", "01:00:00,000"};
-
-// The working folders live in memory where the machine has such a file
-// system, so thousands of flushed outputs stay fast.
-class InMemoryFolder : public testing::TempFolder {
-public:
-    InMemoryFolder() : testing::TempFolder(base()) {}
-
-private:
-    static std::filesystem::path base() {
-        return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                         : std::filesystem::temp_directory_path();
-    }
-};
 
 class Generator {
 public:

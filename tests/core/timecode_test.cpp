@@ -269,19 +269,28 @@ TEST(TimecodePaths, QuickWriterGivesTheGeneralWritersText) {
 TEST(TimecodePaths, QuickReaderGivesTheGeneralReadersBits) {
     std::mt19937 random(61);
     long mismatches = 0;
+    const auto compare = [&](const std::string& text) {
+        const auto general = timecode_paths::general_read(text);
+        const auto quick = timecode_paths::quick_read(text);
+        const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+        // Both refuse minutes or seconds beyond 59; elsewhere they and
+        // Conv_Single give the same bits.
+        if (general.has_value() != quick.has_value() ||
+            (general && (bits(*general) != bits(*quick) || bits(Conv_Single(text)) != bits(*quick)))) {
+            if (++mismatches <= 5) ADD_FAILURE() << text;
+        }
+    };
     for (int i = 0; i < 1'000'000; ++i) {
         std::string text = "00:00:00,000";
         for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u})
             text[at] = static_cast<char>('0' + random() % 10);
         if (random() % 2) text[8] = '.';
-        const auto general = timecode_paths::general_read(text);
-        const auto quick = timecode_paths::quick_read(text);
-        // Both refuse minutes or seconds beyond 59.
-        if (general.has_value() != quick.has_value() ||
-            (general && std::bit_cast<std::uint32_t>(*general) != std::bit_cast<std::uint32_t>(*quick))) {
-            if (++mismatches <= 5) ADD_FAILURE() << text;
-        }
+        compare(text);
     }
+    // The ends of the domain, where the integer rounding shifts most and least.
+    for (const char* text : {"00:00:00,000", "00:00:00,001", "00:00:00.999", "00:00:01,000", "04:33:04,001",
+                             "99:59:59,984", "99:59:59,985", "99:59:59,999", "00:00:00,125"})
+        compare(text);
     EXPECT_EQ(mismatches, 0);
     for (const std::string_view other :
          {"0:00:00,000", "00:00:00,00", "00:00:00,0000", " 00:00:00,000", "00:00:00;000", "-0:00:00,000",

@@ -481,6 +481,25 @@ private slots:
                  shown);
     }
 
+    // A real file: a subtitle without its number, one whose time line was
+    // lost and one with a French arrow. The broken entry is told in the
+    // notice box and left out; the browser and the choices take the others.
+    void formatOfARealFileTellsTheBrokenEntryAndBrowsesTheRest() {
+        Harness h;
+        h.format("00:00:01,000 --> 00:00:02,000\r\nOne.\r\n\r\n2\r\nTwo lost its time.\r\n\r\n3\r\n"
+                 "00:00:05,000 - > 00:00:06,000\r\nThree.\r\n");
+        QCOMPARE(h.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(h.feedback.messages[0].kind, QString("warned"));
+        QCOMPARE(h.feedback.messages[0].command, QString("Format"));
+        const QString told =
+            "1 entry without a time line was left out, beginning at line 4 of subtitle.srt in ";
+        QVERIFY2(h.feedback.messages[0].text.startsWith(told), qPrintable(h.feedback.messages[0].text));
+        QCOMPARE(h.read(cuewright::kSubtitleTxt), std::string("One.\r\nThree.\r\n"));
+        QCOMPARE(h.scroll()->maximum(), 2);
+        QCOMPARE((QStringList{h.caption("subtxt"), h.text("Start_File"), h.text("End_File")}),
+                 (QStringList{"1 - One.", "00:00:01,000", "00:00:05,000"}));
+    }
+
     // A notice names its folder as a failure does, as the file system names
     // it, even when the name is not UTF-8 (the words around it are).
     void noticeNamesTheFolderAsTheFileSystemDoes() {

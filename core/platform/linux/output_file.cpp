@@ -136,6 +136,7 @@ int rename_over(int dir, const std::string& from, const std::string& to) {
 struct OutputFile::Native {
     Descriptor dir;
     Descriptor fd;          // open for writing until the file is finished
+    off_t written = 0;      // bytes written so far
     Descriptor hold;        // keeps the writer's lock, and an unnamed file, after that
     std::string temporary;  // the temporary file's name, once it has one
     int slot = -1;          // its entry among the names a signal removes
@@ -277,6 +278,8 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write(std::string_view bytes) {
     const int fd = native_->fd.get();
+    const off_t first = native_->written;
+    const auto size = static_cast<off_t>(bytes.size());
     while (!bytes.empty()) {
         const ssize_t written =
             take(DiskStep::Write, fd, [&] { return ::write(fd, bytes.data(), bytes.size()); });
@@ -284,6 +287,11 @@ void OutputFile::write(std::string_view bytes) {
         if (written <= 0) fail(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
     }
+    native_->written = first + size;
+    // The disk starts on each block as soon as it is written, so the flush at
+    // the end waits for the last ones only. Only a hint: the flush reports
+    // any failure, and a file system that cannot start early just waits.
+    ::sync_file_range(fd, first, size, SYNC_FILE_RANGE_WRITE);
 }
 
 void OutputFile::finish() {

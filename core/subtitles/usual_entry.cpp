@@ -1,0 +1,143 @@
+#include "core/subtitles/usual_entry.h"
+
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include "core/text/characters.h"
+#include "core/text/numbers.h"
+
+namespace cuewright {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// Each digit the highest one its place may hold: minutes and seconds are at
+// most 59.
+constexpr std::string_view kTimeLineShape = "99:59:59,999 --> 99:59:59,999";
+
+// The first CR, LF or ">" at or after `at`, or the end: a text line ends at
+// the first of them or is not usual. Sixteen bytes at a time where the
+// processor has the instructions for it.
+std::size_t next_stop(std::string_view bytes, std::size_t at) {
+    const char* const first = bytes.data();
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i arrow_end = _mm_set1_epi8('>');
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
+                                           _mm_cmpeq_epi8(chunk, arrow_end));
+        const int hits = _mm_movemask_epi8(stops);
+        if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; at < bytes.size(); ++at)
+        if (first[at] == '\r' || first[at] == '\n' || first[at] == '>') return at;
+    return bytes.size();
+}
+
+bool line_end_at(std::string_view bytes, std::size_t at) {
+    return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
+}
+
+// A usual text line at `at`, without its CR LF; no value otherwise.
+std::optional<std::string_view> text_line_at(std::string_view bytes, std::size_t at) {
+    const std::size_t end = next_stop(bytes, at);
+    if (end == at || !line_end_at(bytes, end)) return std::nullopt;
+    const std::string_view line = bytes.substr(at, end - at);
+    if (is_blank(line.front()) || is_blank(line.back()) || line.front() == ';') return std::nullopt;
+    return line;
+}
+
+// The 29 bytes at `line` hold kTimeLineShape's separators, and digits no
+// higher than its own where it has digits.
+bool is_usual_time_line(const char* line) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // Two overlapping loads cover the line. The bytes less '0', unsigned, are
+    // no higher than the shape's own in a digit's place; elsewhere the bytes
+    // are the shape's.
+    const auto lanes = [line](std::size_t from) {
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
+        const __m128i shape = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTimeLineShape.data() + from));
+        const __m128i highest = _mm_sub_epi8(shape, zero);
+        const __m128i digit_place = _mm_cmpeq_epi8(_mm_min_epu8(highest, _mm_set1_epi8(9)), highest);
+        const __m128i offset = _mm_sub_epi8(bytes, zero);
+        const __m128i digit_fits = _mm_cmpeq_epi8(_mm_min_epu8(offset, highest), offset);
+        const __m128i same = _mm_cmpeq_epi8(bytes, shape);
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_and_si128(digit_place, digit_fits), _mm_andnot_si128(digit_place, same)));
+    };
+    return lanes(0) == 0xFFFF && lanes(kTimeLineShape.size() - 16) == 0xFFFF;
+#else
+    for (std::size_t i = 0; i < kTimeLineShape.size(); ++i) {
+        const char wanted = kTimeLineShape[i];
+        if (is_digit(wanted) ? !is_digit(line[i]) || line[i] > wanted : line[i] != wanted) return false;
+    }
+    return true;
+#endif
+}
+
+}  // namespace
+
+std::optional<UsualEntry> usual_head(std::string_view bytes) {
+    UsualEntry entry;
+    std::size_t at = 0;
+    while (line_end_at(bytes, at)) {
+        at += kLineEnd.size();
+        ++entry.lines;
+    }
+    const std::size_t index_at = at;
+    while (at < bytes.size() && is_digit(bytes[at])) ++at;
+    if (at == index_at || !line_end_at(bytes, at)) return std::nullopt;
+    entry.index = bytes.substr(index_at, at - index_at);
+    at += kLineEnd.size();
+    entry.head = bytes.substr(index_at, at - index_at);
+    ++entry.lines;
+
+    if (bytes.size() - at < kTimeLineShape.size() + kLineEnd.size() ||
+        !is_usual_time_line(bytes.data() + at) || !line_end_at(bytes, at + kTimeLineShape.size()))
+        return std::nullopt;
+    entry.time_line = bytes.substr(at, kTimeLineShape.size());
+    entry.time_line_number = ++entry.lines;
+    entry.size = at + kTimeLineShape.size() + kLineEnd.size();
+    return entry;
+}
+
+std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_number) {
+    UsualBody body;
+    std::size_t at = 0;
+    for (bool first = true;; first = false) {
+        const auto line = text_line_at(bytes, at);
+        if (!line || (!(first && first_may_be_number) && is_number_text(*line))) return std::nullopt;
+        at += line->size() + kLineEnd.size();
+        ++body.lines;
+        if (line_end_at(bytes, at)) break;
+    }
+    body.texts = bytes.substr(0, at);
+    body.size = at + kLineEnd.size();
+    ++body.lines;
+    return body;
+}
+
+bool add_usual_body(std::string_view bytes, UsualEntry& entry) {
+    const auto body = usual_body(bytes.substr(entry.size), true);
+    if (!body) return false;
+    entry.body = *body;
+    entry.tail = bytes.substr(entry.size - kLineEnd.size(), kLineEnd.size() + body->texts.size());
+    entry.size += body->size;
+    entry.lines += body->lines;
+    return true;
+}
+
+std::optional<UsualEntry> usual_entry(std::string_view bytes) {
+    auto entry = usual_head(bytes);
+    if (!entry || !add_usual_body(bytes, *entry)) return std::nullopt;
+    return entry;
+}
+
+}  // namespace cuewright

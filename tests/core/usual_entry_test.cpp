@@ -1,0 +1,102 @@
+#include "core/subtitles/usual_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace cuewright {
+namespace {
+
+using testing::crlf;
+
+const std::string kTime = "00:00:01,000 --> 00:00:02,500";
+
+TEST(UsualEntry, TakesTheEntryThroughItsEmptyLineWithItsParts) {
+    const std::string bytes = crlf({"", "", "12", kTime, "Hello,", "world.", "", "13"});
+    const auto entry = usual_entry(bytes);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->index, "12");
+    EXPECT_EQ(entry->head, "12\r\n");
+    EXPECT_EQ(entry->time_line, kTime);
+    EXPECT_EQ(entry->tail, "\r\nHello,\r\nworld.\r\n");
+    EXPECT_EQ(entry->body.texts, "Hello,\r\nworld.\r\n");
+    EXPECT_EQ(entry->time_line_number, 4u);
+    EXPECT_EQ(entry->lines, 7u);
+    EXPECT_EQ(bytes.substr(entry->size), "13\r\n");
+    std::vector<std::string> lines;
+    for_each_text_line(entry->body.texts, [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Hello,", "world."}));
+}
+
+// Everything else is left to the line-by-line reading.
+TEST(UsualEntry, LeavesEveryOtherShapeAlone) {
+    const std::vector<std::string> others = {
+        crlf({"1", kTime, "Text"}),              // not ended by an empty line in the bytes
+        crlf({"1", kTime, ""}),                  // no text
+        crlf({"1", kTime, "Text", " "}),         // a blank line is not empty
+        crlf({"1", kTime, "Text", "2012", ""}),  // a number after the first text line
+        crlf({"1", kTime, " Text", ""}),         // blanks at either end
+        crlf({"1", kTime, "Text\t", ""}),
+        crlf({"1", kTime, ";Text", ""}),            // a comment
+        crlf({"1", kTime, "a -> b", ""}),           // a possible arrow
+        crlf({"1", kTime + " X1:40", "Text", ""}),  // more than the two times
+        crlf({"1", "00:00:01.000 --> 00:00:02,500", "Text", ""}),
+        crlf({"1", "0:00:01,000 --> 00:00:02,500", "Text", ""}),
+        crlf({"1", "00:00:01,000 -->  00:00:02,50", "Text", ""}),
+        crlf({"1", "00:0a:01,000 --> 00:00:02,500", "Text", ""}),
+        crlf({"1", "00:60:01,000 --> 00:00:02,500", "Text", ""}),  // minutes or seconds beyond 59
+        crlf({"1", "00:00:01,000 --> 00:00:60,500", "Text", ""}),
+        crlf({"+1", kTime, "Text", ""}),  // an index that is no plain number
+        crlf({"1 ", kTime, "Text", ""}),
+        crlf({"1", "", kTime, "Text", ""}),  // the time line not right after the index
+        "1\n" + kTime + "\nText\n\n",        // other line ends
+        "1\r\n" + kTime + "\r\nText\r\r\n\r\n",
+        "1\r\n" + kTime + "\r\nText\n\r\n",
+        "1\r\n" + kTime + "\r\nText\r\n\r",
+        "1\r\n" + kTime.substr(0, 20),  // cut off
+        "",
+    };
+    for (const std::string& bytes : others)
+        EXPECT_FALSE(usual_entry(bytes)) << ::testing::PrintToString(bytes);
+}
+
+TEST(UsualEntry, TakesEveryDigitWhereItMayStand) {
+    for (const char* time :
+         {"00:00:00,000 --> 00:00:00,000", "99:59:59,999 --> 99:59:59,999", "12:34:56,789 --> 98:07:45,610"})
+        EXPECT_TRUE(usual_entry(crlf({"1", time, "Text", ""}))) << time;
+}
+
+TEST(UsualEntry, TheFirstTextLineMayBeANumber) {
+    EXPECT_TRUE(usual_entry(crlf({"1", kTime, "2012", "Text", ""})));
+    EXPECT_TRUE(usual_body(crlf({"2012", "Text", ""}), true));
+    EXPECT_FALSE(usual_body(crlf({"2012", "Text", ""}), false));
+    EXPECT_FALSE(usual_body(crlf({"Text", "2012", ""}), true));
+}
+
+TEST(UsualEntry, TakesTheHeadAloneAndThenTheBody) {
+    const std::string bytes = crlf({"", "7", kTime, "Text", "", "8"});
+    auto entry = usual_head(bytes);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->index, "7");
+    EXPECT_EQ(entry->lines, 3u);
+    EXPECT_EQ(bytes.substr(entry->size), crlf({"Text", "", "8"}));
+    ASSERT_TRUE(add_usual_body(bytes, *entry));
+    EXPECT_EQ(entry->tail, "\r\nText\r\n");
+    EXPECT_EQ(bytes.substr(entry->size), "8\r\n");
+    EXPECT_EQ(entry->lines, 5u);
+
+    EXPECT_TRUE(usual_head(crlf({"7", kTime})));
+    EXPECT_FALSE(usual_head(crlf({"7"})));
+    EXPECT_FALSE(usual_head(crlf({"7", "Text"})));
+    EXPECT_FALSE(usual_head("7\r\n" + kTime));
+    EXPECT_FALSE(usual_head(""));
+    auto cut = usual_head(crlf({"7", kTime, "Text"}));
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(add_usual_body(crlf({"7", kTime, "Text"}), *cut));
+}
+
+}  // namespace
+}  // namespace cuewright
