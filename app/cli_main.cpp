@@ -30,13 +30,13 @@ constexpr int kUsageError = 2;
 
 // What a time is, for the help of the commands that take times (synchro).
 constexpr std::string_view kTimesHelp =
-    "A time is hours:minutes:seconds: one or more digits of hours, one or two\n"
-    "of minutes and of seconds, and up to three decimals after \",\" or \".\";\n"
-    "01:02:03,456, 1:02:03.5 and 0:00:08 are times, a leading \"-\" one before\n"
-    "the start. Synchro writes each time line's times as hh:mm:ss,mmm and keeps\n"
-    "what follows the end time; a time that falls before 00:00:00,000 or from\n"
-    "100 hours on is written 00:00:00,000 or 99:59:59,999, and a warning on\n"
-    "standard error tells how many.\n";
+    "A time is hours:minutes:seconds or minutes:seconds, each field one or more\n"
+    "digits, minutes after hours and seconds at most 59, with up to three\n"
+    "decimals after \",\" or \".\"; 01:02:03,456, 1:02:03.5, 0:00:08 and 02:03.5 are\n"
+    "times, a leading \"-\" one before the start. Synchro writes each time line's\n"
+    "times as hh:mm:ss,mmm and keeps what follows the end time; a time that falls\n"
+    "before 00:00:00,000 or from 100 hours on is written 00:00:00,000 or\n"
+    "99:59:59,999, and a warning on standard error tells how many.\n";
 
 // The options of every command, and the exit status.
 constexpr std::string_view kOptionsHelp =

@@ -93,7 +93,7 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
         output.write_line(*line);
         const auto time_line = Next_Line(input);
         if (!time_line) break;
-        if (!is_time_line(*time_line)) continue;  // the line after the index line is left out
+        if (!is_arrow_time_line(*time_line)) continue;  // the line after the index line is left out
         const std::size_t line_number = input.lines_read();
         const SyncOutcome outcome = Sync_Line(*time_line, map, retimed);
         if (outcome.result == LineRetiming::OutOfRange) {

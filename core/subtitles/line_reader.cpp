@@ -37,4 +37,8 @@ bool is_time_line(std::string_view line) {
     return Test_Time_Line(line) || is_full_time_line(line);
 }
 
+bool is_arrow_time_line(std::string_view line) {
+    return line.find(':') != std::string_view::npos && find_arrow(line).has_value();
+}
+
 }  // namespace cuewright

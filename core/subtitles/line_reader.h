@@ -29,4 +29,9 @@ bool Test_Time_Line(std::string_view line);
 // full time line (is_full_time_line), whatever its arrow.
 bool is_time_line(std::string_view line);
 
+// What Synchro takes for a time line after an index line: one with ":" and an
+// arrow of any form. Those without two times are copied as written and told,
+// so that no time line is dropped for the way its arrow is spelt.
+bool is_arrow_time_line(std::string_view line);
+
 }  // namespace cuewright

@@ -47,10 +47,11 @@ std::optional<Subtitle> SubtitleReader::next() {
             add_text(index_line_);  // "2012"; the line after it is looked at in turn
             continue;
         }
-        // A broken entry: it and what follows it belong to no subtitle until
-        // the next one starts, so nothing of it is glued onto the one before.
+        // A broken entry: it and its lines up to the next blank line or the
+        // next subtitle belong to no subtitle, so nothing of it is glued onto
+        // the one before; what comes after a blank line is text as anywhere.
         if (broken_++ == 0) first_broken_line_ = index_line_number;
-        if (finish()) return Subtitle{done_time_line_, done_text_};
+        in_broken_ = line_ && !after_blank_;
     }
     if (finish()) return Subtitle{done_time_line_, done_text_};
     return std::nullopt;
@@ -121,10 +122,12 @@ void SubtitleReader::read() {
     line_ = next_line_after_blank(input_, after_blank_);
     line_number_ = input_.lines_read();
     pending_ = true;
+    if (after_blank_) in_broken_ = false;
 }
 
 bool SubtitleReader::start(std::string_view time_line) {
     const bool done = finish();
+    in_broken_ = false;
     open_ = true;
     has_text_ = false;
     time_line_.assign(time_line);
@@ -135,7 +138,7 @@ bool SubtitleReader::start(std::string_view time_line) {
 }
 
 void SubtitleReader::add_text(std::string_view line) {
-    if (!open_) return;
+    if (!open_ || in_broken_) return;
     if (has_text_) text_ += ' ';
     text_ += line;
     has_text_ = true;

@@ -25,8 +25,9 @@ struct Subtitle {
 // ("2012") stays text, and lines before the first subtitle belong to none.
 // An index line at the input's start or after a blank line whose next
 // significant line is no time line begins a broken entry, and so does one
-// cut off at the end after text: it and the lines after it belong to no
-// subtitle until the next one starts. Subtitles without text and broken
+// cut off at the end after text: it and the lines after it, up to the next
+// blank line or the next subtitle, belong to no subtitle; text after that
+// blank line is text of the subtitle before. Subtitles without text and broken
 // entries are left out and counted. Usual entries (usual_entry.h) are taken
 // whole where the entry after them starts as usually too, which shows that
 // their text has ended.
@@ -77,6 +78,7 @@ private:
     std::string text_;
     std::string done_time_line_;
     std::string done_text_;
+    bool in_broken_ = false;  // the lines read belong to a broken entry
     std::size_t ordinal_ = 0;
     std::size_t left_out_ = 0;
     std::size_t first_left_out_ = 0;

@@ -31,8 +31,9 @@ std::string quoted(std::string_view text) {
     return shown;
 }
 
-constexpr const char* kTimeForm = ". Write a time as hours:minutes:seconds, with up to three decimals after "
-                                  "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.";
+constexpr const char* kTimeForm =
+    ". Write a time as hours:minutes:seconds or minutes:seconds, with up to three decimals after "
+    "\",\" or \".\", for example 00:01:02,500 or 0:01:02.5.";
 
 // One sync text as a time; `box` names it as the window labels it.
 float sync_time(std::string_view text, const char* box) {

@@ -219,10 +219,10 @@ TEST(Cli, SynchroRefusesATextThatIsNotATimeAndWritesNothing) {
     const auto run = cli(folder.path(), "synchro 00:00:10,000 00:00:12,000 8.3 01:00:05,000");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(
-        run.err,
-        "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds, with up "
-        "to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5.\n");
+    EXPECT_EQ(run.err,
+              "cuewright-cli: End Real is not a time: \"8.3\". Write a time as hours:minutes:seconds or "
+              "minutes:seconds, with up to three decimals after \",\" or \".\", for example 00:01:02,500 or "
+              "0:01:02.5.\n");
     EXPECT_EQ(testing::list_folder(folder.path()), "sous-titres.srt\n");
 }
 
@@ -257,7 +257,8 @@ TEST(Cli, HelpDescribesSynchrosTimesWithATrueExample) {
         at = help.find(name, at);
         EXPECT_NE(at, std::string::npos) << name;
     }
-    EXPECT_NE(help.find("up to three decimals after \",\" or \".\""), std::string::npos);
+    EXPECT_NE(help.find("A time is hours:minutes:seconds or minutes:seconds"), std::string::npos);
+    EXPECT_NE(help.find("up to three\ndecimals after \",\" or \".\""), std::string::npos);
 
     const std::string example = "synchro 0:00:10 00:00:12,000 1:00:00 01:00:05,000";
     ASSERT_NE(help.find(example), std::string::npos);
@@ -399,8 +400,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "cuewright-cli: format takes no arguments"},
         CommandLine{"SyncTextStartingWithDashAfterDoubleDash",
                     "synchro -- -x 00:00:01,000 01:00:00,000 01:00:00,000", 1,
-                    "cuewright-cli: Start Real is not a time: \"-x\". Write a time as hours:minutes:seconds, "
-                    "with up to three decimals after \",\" or \".\", for example 00:01:02,500 or 0:01:02.5."},
+                    "cuewright-cli: Start Real is not a time: \"-x\". Write a time as hours:minutes:seconds "
+                    "or minutes:seconds, with up to three decimals after \",\" or \".\", for example "
+                    "00:01:02,500 or 0:01:02.5."},
         CommandLine{"TimeBeforeTheStartIsNoOption", "synchro -0:00:01 -0:00:02 1:00:01 1:00:00 -v", 0, ""},
         CommandLine{"SyncTextStartingWithDashBeforeDoubleDash",
                     "synchro -x 00:00:01,000 01:00:00,000 01:00:00,000", 2,

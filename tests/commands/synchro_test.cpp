@@ -196,6 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
             "3 time lines of sous-titres.srt were copied into titres-dur\xC3\xA9"
             "e.srt as they were, not re-timed: their start and end are not both times. The first is line "
             "6. Write each as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run "
+            "Synchro again."},
+        UnreadCase{
+            "OtherArrowsAreTimeLinesToo",
+            {"00:00:01,000 -> soon", "00:00:60,000->00:00:61,000", "00:00:01,000 --> 00:00:02,000"},
+            2,
+            "2 time lines of sous-titres.srt were copied into titres-dur\xC3\xA9"
+            "e.srt as they were, not re-timed: their start and end are not both times. The first is line "
+            "2. Write each as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run "
             "Synchro again."}),
     testing::CaseName());
 

@@ -95,6 +95,14 @@ TEST(IsTimeLine, TakesFullTimeLinesAndWhatTestTimeLineTakes) {
     for (const auto& c : cases) EXPECT_EQ(is_time_line(c.line), c.is_time) << '"' << c.line << '"';
 }
 
+TEST(IsArrowTimeLine, TakesAnyArrowBesideAColon) {
+    EXPECT_TRUE(is_arrow_time_line("00:00:01,000 -> soon"));
+    EXPECT_TRUE(is_arrow_time_line("00:00:60,000->00:00:61,000"));
+    EXPECT_TRUE(is_arrow_time_line("00:00:01,000 -- > x"));
+    EXPECT_FALSE(is_arrow_time_line("00:00:01,000 => x"));
+    EXPECT_FALSE(is_arrow_time_line("a -> b"));
+}
+
 TEST(TestTimeLine, FindsTheArrowFarIntoALongLine) {
     EXPECT_TRUE(Test_Time_Line(std::string(40000, 'x') + ": --> y"));
 }

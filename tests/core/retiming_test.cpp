@@ -243,7 +243,8 @@ TEST(SyncLine, LeavesLinesBelow2To14SecondsAsTheyAreUnderTheStartValues) {
 }
 
 const std::string kNotATime =
-    ". Write a time as hours:minutes:seconds, with up to three decimals after \",\" or \".\", for "
+    ". Write a time as hours:minutes:seconds or minutes:seconds, with up to three decimals after \",\" "
+    "or \".\", for "
     "example 00:01:02,500 or 0:01:02.5.";
 // Hours enough to go beyond the float range, to take a float to about
 // 3e38 s, and to about -3e38 s.
