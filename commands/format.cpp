@@ -92,7 +92,7 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     channels.open_write(kTimes, kSubtitleDat);
 
     // Compared as it is replaced, so a translation is kept rather than lost.
-    ReplacedFile old_texts(folder, kSubtitleTxt);
+    ReplacedFile old_texts(channels.folder(), kSubtitleTxt);
 
     FormatResult result;
     LineInput& input = channels.input(kInput);
@@ -113,7 +113,7 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     result.first_broken_line = subtitles.first_broken_line();
     if (result.subtitles == 0) throw no_subtitle(result, folder, input.saw_nul());
     std::optional<KeptCopy> copy;
-    if (old_texts.differs()) copy = KeptCopy{kKeptSubtitleTxt, old_texts.bytes()};
+    if (old_texts.differs()) copy = KeptCopy{kKeptSubtitleTxt, old_texts.bytes(), kSubtitleTxt};
     result.kept_copy = copy.has_value();
     result.warning = notice(result, folder);
     channels.close_together(kTimes, kTexts, copy);

@@ -112,7 +112,7 @@ void Channels::close_together(int first, int second, const std::optional<KeptCop
     owned.push_back(std::move(one.output));
     owned.push_back(std::move(other.output));
     if (copy) {
-        owned.push_back(std::make_unique<LineOutput>(folder_, copy->name));
+        owned.push_back(std::make_unique<LineOutput>(folder_, copy->name, copy->of));
         if (folder_.relocks() != relocks_) settle();
         claim(owned.back()->identity(), copy->name, false);
         owned.back()->write_bytes(copy->bytes);

@@ -17,10 +17,13 @@ namespace cuewright {
 class LineOutput;
 
 // A file written whole in the same commit as a pair, after it: Format's copy
-// of the subtitle.txt it replaces, under `name` in the working folder.
+// of the subtitle.txt it replaces, under `name` in the working folder. With
+// `of`, the working file it copies, it takes that file's mode (and, run as
+// root, its owner), as that file's replacement does.
 struct KeptCopy {
     std::string name;
     std::string bytes;
+    std::string of;
 };
 
 // The numbered channels 1 to 3 through which a command reads and writes the
@@ -53,6 +56,10 @@ public:
     // Opens a channel for reading on text held in memory, as if it were a
     // file of the folder.
     void open_text(int channel, std::string bytes);
+
+    // The working folder opened, for what a command reads beside its
+    // channels.
+    const WorkingFolder& folder() const { return folder_; }
 
     // The lines of a channel open for reading, valid until it is closed.
     LineInput& input(int channel);

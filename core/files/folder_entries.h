@@ -16,6 +16,9 @@ int remove_entry(const WorkingFolder& working, const std::string& folder, const 
 // Which file a name is (device and inode; volume and file index on
 // Windows), to tell one file from another; empty when the name is none.
 std::string entry_identity(const WorkingFolder& working, const std::string& folder, const std::string& name);
+// Whether `name` in the working folder is, or leads through links to,
+// something that exists.
+bool leads_to_entry(const WorkingFolder& working, const std::string& name);
 // Errors are ignored: a folder that cannot be flushed is flushed as far as
 // the file system allows.
 void flush_folder(const WorkingFolder& working, const std::string& folder);

@@ -64,8 +64,8 @@ Failure not_put_back(const Failure& failure, const OutputFile& file, int error) 
 
 }  // namespace
 
-LineOutput::LineOutput(WorkingFolder& folder, std::string_view name)
-    : file_(folder, name), buffer_(new char[kBlockSize]) {}
+LineOutput::LineOutput(WorkingFolder& folder, std::string_view name, std::string_view like)
+    : file_(folder, name, like), buffer_(new char[kBlockSize]) {}
 
 LineOutput::~LineOutput() = default;
 

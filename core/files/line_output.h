@@ -19,8 +19,9 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // committed leaves nothing behind.
 class LineOutput {
 public:
-    // Throws Failure when the target cannot be written.
-    LineOutput(WorkingFolder& folder, std::string_view name);
+    // Throws Failure when the target cannot be written. `like`: see
+    // OutputFile.
+    LineOutput(WorkingFolder& folder, std::string_view name, std::string_view like = {});
     ~LineOutput();
     LineOutput(const LineOutput&) = delete;
     LineOutput& operator=(const LineOutput&) = delete;

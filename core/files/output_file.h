@@ -29,7 +29,11 @@ class WorkingFolder;
 // WorkingFolder).
 class OutputFile {
 public:
-    OutputFile(WorkingFolder& folder, std::string_view name);
+    // The new file gets the mode of the file it replaces (and, run as root
+    // over someone else's file, its owner), or, given `like`, of the file of
+    // that name in the working folder, whose copy it is (Windows has no
+    // modes to give).
+    OutputFile(WorkingFolder& folder, std::string_view name, std::string_view like = {});
     // Removes the temporary file, and a kept-aside old file, that are left.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 
+#include "core/files/folder_entries.h"
 #include "core/files/line_output.h"
-#include "core/text/paths.h"
 
 namespace cuewright {
 
@@ -17,11 +16,10 @@ constexpr std::string_view kGoneAdvice = "Try again.";
 
 }  // namespace
 
-ReplacedFile::ReplacedFile(const std::filesystem::path& folder, std::string_view name)
+ReplacedFile::ReplacedFile(const WorkingFolder& folder, std::string_view name)
     : folder_(folder), name_(name) {
     // A link that leads nowhere is no file to lose: the output makes its target.
-    std::error_code error;
-    if (!std::filesystem::exists(folder / path_from_utf8(name_), error)) return;
+    if (!leads_to_entry(folder, name_)) return;
     file_ = std::make_unique<InputFile>(folder, name, kGoneAdvice);
     block_ = std::make_unique<char[]>(kBlockSize);
 }

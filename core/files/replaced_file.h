@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/files/input_file.h"
+#include "core/files/working_folder.h"
 
 namespace cuewright {
 
@@ -15,9 +15,10 @@ namespace cuewright {
 // neither file is ever held whole for the comparison.
 class ReplacedFile {
 public:
-    // Opens `name` in `folder` when it exists. Throws Failure when it exists
-    // but cannot be read: what cannot be kept is not replaced.
-    ReplacedFile(const std::filesystem::path& folder, std::string_view name);
+    // Opens `name` in `folder` when it exists (or a link of that name leads
+    // to a file), looked up in the folder opened. Throws Failure when it
+    // exists but cannot be read: what cannot be kept is not replaced.
+    ReplacedFile(const WorkingFolder& folder, std::string_view name);
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
@@ -38,7 +39,7 @@ private:
     // Makes the next unread bytes of the old file available; false at its end.
     bool fill();
 
-    std::filesystem::path folder_;
+    const WorkingFolder& folder_;
     std::string name_;
     std::unique_ptr<InputFile> file_;  // none when there is no old file or the comparison ended
     std::unique_ptr<char[]> block_;

@@ -280,7 +280,7 @@ TEST(InterruptedCommit, AKeptCopyIsCommittedWithThePair) {
             channels.open_write(3, kSubtitleDat);
             channels.write_line(2, "new text");
             channels.write_line(3, "00:00:05,000 --> 00:00:06,000");
-            channels.close_together(3, 2, KeptCopy{"subtitle.txt~", kOldTexts});
+            channels.close_together(3, 2, KeptCopy{"subtitle.txt~", kOldTexts, kSubtitleTxt});
         });
         EXPECT_EQ(failure == "no failure", !fails) << failure;
         EXPECT_EQ(read_file(folder / kSubtitleTxt), fails ? kOldTexts : "new text\r\n");

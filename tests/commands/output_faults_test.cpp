@@ -325,11 +325,12 @@ TEST(FormatFaults, TheTemporaryHasTheFinalModeFromItsFirstByte) {
         format_command(state, folder.path());
     }
     ::umask(umask_before);
-    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600;
-    // the copy of the old subtitle.txt and the journal written after them are
-    // new.
-    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0640, 0640}));
+    // subtitle.dat is new: 0666 less the umask; subtitle.txt keeps its 0600,
+    // and so does the copy of the old subtitle.txt, as it holds the same
+    // text; the journal written after them is new.
+    EXPECT_EQ(modes, (std::vector<mode_t>{0640, 0600, 0600, 0640}));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleTxt).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(folder / kKeptSubtitleTxt).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(std::filesystem::status(folder / kSubtitleDat).permissions(), std::filesystem::perms(0640));
 }
 
@@ -343,11 +344,13 @@ TEST(FormatFaults, RootReplacingAUsersFileKeepsItsOwner) {
     WorkState state;
     format_command(state, folder.path());
     struct stat texts {
-    }, times{};
+    }, times{}, copy{};
     ASSERT_EQ(::stat((folder / kSubtitleTxt).c_str(), &texts), 0);
     ASSERT_EQ(::stat((folder / kSubtitleDat).c_str(), &times), 0);
+    ASSERT_EQ(::stat((folder / kKeptSubtitleTxt).c_str(), &copy), 0);
     EXPECT_EQ(std::pair(texts.st_uid, texts.st_gid), std::pair(uid_t{4321}, gid_t{4322}));
-    EXPECT_EQ(times.st_uid, uid_t{0});  // new, so root's
+    EXPECT_EQ(std::pair(copy.st_uid, copy.st_gid), std::pair(uid_t{4321}, gid_t{4322}));  // the old texts
+    EXPECT_EQ(times.st_uid, uid_t{0});                                                    // new, so root's
     EXPECT_EQ(read_file(folder / kSubtitleTxt), crlf({"One.", "Two."}));
 }
 

@@ -319,48 +319,48 @@ void build(const std::filesystem::path& folder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneFileUnderTwoNames,
-    ::testing::Values(SameFile{"FormatTimesLinkedToTexts",
-                               [](const auto& folder) {
-                                   std::filesystem::remove(folder / "subtitle.dat");
-                                   link(folder, "subtitle.dat", "subtitle.txt");
-                               },
-                               format, "subtitle.dat", "subtitle.txt", false},
-                      SameFile{"FormatOutputsHardLinked",
-                               [](const auto& folder) {
-                                   std::filesystem::remove(folder / "subtitle.dat");
-                                   std::filesystem::create_hard_link(folder / "subtitle.txt",
-                                                                     folder / "subtitle.dat");
-                               },
-                               format, "subtitle.dat", "subtitle.txt", false},
-                      SameFile{"FormatOutputsLinkedToOneMissingFile",
-                               [](const auto& folder) {
-                                   std::filesystem::remove(folder / "subtitle.txt");
-                                   std::filesystem::remove(folder / "subtitle.dat");
-                                   link(folder, "subtitle.txt", "both.txt");
-                                   link(folder, "subtitle.dat", "./both.txt");
-                               },
-                               format, "subtitle.dat", "subtitle.txt", false},
-                      SameFile{"FormatTextsLinkedToItsInput",
-                               [](const auto& folder) {
-                                   std::filesystem::remove(folder / "subtitle.txt");
-                                   link(folder, "subtitle.txt", "subtitle.srt");
-                               },
-                               format, "subtitle.txt", "subtitle.srt", true},
-                      SameFile{"BuildOutputLinkedToTexts",
-                               [](const auto& folder) {
-                                   std::filesystem::remove(folder / "sous-titres.srt");
-                                   link(folder, "sous-titres.srt", "subtitle.txt");
-                               },
-                               build, "sous-titres.srt", "subtitle.txt", true},
-                      SameFile{"KeptCopyLinkedToTimes",
-                               [](const auto& folder) { link(folder, "subtitle.txt~", "subtitle.dat"); },
-                               [](const auto& folder) {
-                                   Channels channels(folder);
-                                   channels.open_write(2, "subtitle.txt");
-                                   channels.open_write(3, "subtitle.dat");
-                                   channels.close_together(2, 3, KeptCopy{"subtitle.txt~", "old text\r\n"});
-                               },
-                               "subtitle.txt~", "subtitle.dat", false}),
+    ::testing::Values(
+        SameFile{"FormatTimesLinkedToTexts",
+                 [](const auto& folder) {
+                     std::filesystem::remove(folder / "subtitle.dat");
+                     link(folder, "subtitle.dat", "subtitle.txt");
+                 },
+                 format, "subtitle.dat", "subtitle.txt", false},
+        SameFile{"FormatOutputsHardLinked",
+                 [](const auto& folder) {
+                     std::filesystem::remove(folder / "subtitle.dat");
+                     std::filesystem::create_hard_link(folder / "subtitle.txt", folder / "subtitle.dat");
+                 },
+                 format, "subtitle.dat", "subtitle.txt", false},
+        SameFile{"FormatOutputsLinkedToOneMissingFile",
+                 [](const auto& folder) {
+                     std::filesystem::remove(folder / "subtitle.txt");
+                     std::filesystem::remove(folder / "subtitle.dat");
+                     link(folder, "subtitle.txt", "both.txt");
+                     link(folder, "subtitle.dat", "./both.txt");
+                 },
+                 format, "subtitle.dat", "subtitle.txt", false},
+        SameFile{"FormatTextsLinkedToItsInput",
+                 [](const auto& folder) {
+                     std::filesystem::remove(folder / "subtitle.txt");
+                     link(folder, "subtitle.txt", "subtitle.srt");
+                 },
+                 format, "subtitle.txt", "subtitle.srt", true},
+        SameFile{"BuildOutputLinkedToTexts",
+                 [](const auto& folder) {
+                     std::filesystem::remove(folder / "sous-titres.srt");
+                     link(folder, "sous-titres.srt", "subtitle.txt");
+                 },
+                 build, "sous-titres.srt", "subtitle.txt", true},
+        SameFile{"KeptCopyLinkedToTimes",
+                 [](const auto& folder) { link(folder, "subtitle.txt~", "subtitle.dat"); },
+                 [](const auto& folder) {
+                     Channels channels(folder);
+                     channels.open_write(2, "subtitle.txt");
+                     channels.open_write(3, "subtitle.dat");
+                     channels.close_together(2, 3, KeptCopy{"subtitle.txt~", "old text\r\n", "subtitle.txt"});
+                 },
+                 "subtitle.txt~", "subtitle.dat", false}),
     testing::CaseName());
 
 // The working folder is the one opened and locked first: a link to it
@@ -371,7 +371,9 @@ TEST(Channels, AWorkingFolderLinkRePointedWhileACommandRunsMovesNothing) {
     fs::create_directory(top / "a");
     fs::create_directory(top / "b");
     write_file(top / "a" / "subtitle.srt", crlf({"1", "00:00:01,000 --> 00:00:02,000", "One."}));
+    write_file(top / "a" / "subtitle.txt", "Earlier.\r\n");
     write_file(top / "b" / "subtitle.srt", crlf({"1", "00:00:05,000 --> 00:00:06,000", "Other."}));
+    write_file(top / "b" / "subtitle.txt", "Other earlier.\r\n");
     fs::create_directory_symlink("a", top / "link");
     {
         testing::InjectedFaults faults;
@@ -385,7 +387,9 @@ TEST(Channels, AWorkingFolderLinkRePointedWhileACommandRunsMovesNothing) {
     ASSERT_EQ(fs::read_symlink(top / "link"), "b");
     EXPECT_EQ(read_file(top / "a" / "subtitle.txt"), "One.\r\n");
     EXPECT_EQ(read_file(top / "a" / "subtitle.dat"), "00:00:01,000 --> 00:00:02,000\r\n");
-    EXPECT_EQ(list_folder(top / "b"), "subtitle.srt\n");
+    EXPECT_EQ(read_file(top / "a" / "subtitle.txt~"), "Earlier.\r\n");
+    EXPECT_EQ(list_folder(top / "b"), "subtitle.srt\nsubtitle.txt\n");
+    EXPECT_EQ(read_file(top / "b" / "subtitle.txt"), "Other earlier.\r\n");
 }
 
 // Whether another command could lock `folder` now.

@@ -51,6 +51,12 @@ std::string entry_identity(const WorkingFolder& working, const std::string& fold
     return identity_of(status);
 }
 
+bool leads_to_entry(const WorkingFolder& working, const std::string& name) {
+    const Place entry = place(working, {}, name);
+    struct stat status {};
+    return ::fstatat(entry.dir, entry.name.c_str(), &status, 0) == 0;
+}
+
 void flush_folder(const WorkingFolder& working, const std::string& folder) {
     const Place entry = place(working, folder, ".");
     const Descriptor dir(::openat(entry.dir, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

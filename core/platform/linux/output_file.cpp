@@ -158,7 +158,7 @@ struct OutputFile::Native {
     }
 };
 
-OutputFile::OutputFile(WorkingFolder& folder, std::string_view name)
+OutputFile::OutputFile(WorkingFolder& folder, std::string_view name, std::string_view like)
     : folder_(folder.path()), shown_name_(name), native_(std::make_unique<Native>()) {
     Native& n = *native_;
     WorkingFolder::Native& working = folder.native();
@@ -206,8 +206,14 @@ OutputFile::OutputFile(WorkingFolder& folder, std::string_view name)
         if (!probe) fail(errno);
     }
 
-    // The new file gets the old one's mode, or what a new file gets.
-    const mode_t mode = exists ? mode_t(old.st_mode & 07777) : 0666;
+    // The new file gets the old one's mode (a copy, that of the file it
+    // copies), or what a new file gets.
+    struct stat model = old;
+    bool modelled = exists;
+    if (!like.empty())
+        modelled =
+            ::fstatat(working.dir.get(), std::string(like).c_str(), &model, 0) == 0 && S_ISREG(model.st_mode);
+    const mode_t mode = modelled ? mode_t(model.st_mode & 07777) : 0666;
     const int dir = n.dir.get();
     if (can_name_unnamed_files()) {
         n.fd.reset(take(DiskStep::CreateUnnamed, -1,
@@ -249,13 +255,13 @@ OutputFile::OutputFile(WorkingFolder& folder, std::string_view name)
             fail(failed);  // the destructor removes the name
         }
     }
-    if (!exists) return;
+    if (!modelled) return;
     const int fd = n.fd.get();
     // Run by root over someone else's file, as editors do, the replacement
     // keeps the old file's owner, so its owner can go on working with it;
     // first, as a change of owner clears the set-user-ID bits.
-    if (::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0 && !modes_unsupported(errno))
+    if (::geteuid() == 0 && (model.st_uid != ::geteuid() || model.st_gid != ::getegid()) &&
+        ::fchown(fd, model.st_uid, model.st_gid) != 0 && !modes_unsupported(errno))
         fail(errno);
     // The umask may have narrowed the mode the file was created with.
     if (take(DiskStep::SetMode, fd, [&] { return ::fchmod(fd, mode); }) != 0 && !modes_unsupported(errno))

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <system_error>
+
 #include "core/platform/disk_faults.h"
 #include "core/platform/windows/native.h"
 #include "core/text/paths.h"
@@ -35,6 +37,11 @@ int remove_entry(const WorkingFolder& working, const std::string& folder, const 
 
 std::string entry_identity(const WorkingFolder& working, const std::string& folder, const std::string& name) {
     return identity_at(folder_path(working, folder) / path_from_utf8(name));
+}
+
+bool leads_to_entry(const WorkingFolder& working, const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(working.path() / path_from_utf8(name), error);
 }
 
 // MOVEFILE_WRITE_THROUGH returns once the folder's new entry is on the disk;

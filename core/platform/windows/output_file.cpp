@@ -77,7 +77,7 @@ struct OutputFile::Native {
     }
 };
 
-OutputFile::OutputFile(WorkingFolder& working, std::string_view name)
+OutputFile::OutputFile(WorkingFolder& working, std::string_view name, std::string_view /*like*/)
     : folder_(working.path()), shown_name_(name), native_(std::make_unique<Native>()) {
     const std::filesystem::path& folder = working.path();
     Native& n = *native_;
