@@ -69,12 +69,16 @@ void Channels::open_text(int channel, std::string bytes) {
 
 void Channels::open_write(int channel, std::string_view name) {
     close(channel);
-    auto output = std::make_unique<LineOutput>(folder_, name);
+    slot(channel).output = new_output(name);
+}
+
+std::unique_ptr<LineOutput> Channels::new_output(std::string_view name, std::string_view like) {
+    auto output = std::make_unique<LineOutput>(folder_, name, like);
     // Another command may have worked in the folder while the locks were
     // let go to take its folder's too.
     if (folder_.relocks() != relocks_) settle();
     claim(output->identity(), name, false);
-    slot(channel).output = std::move(output);
+    return output;
 }
 
 void Channels::claim(const std::string& identity, std::string_view name, bool read) {
@@ -112,9 +116,7 @@ void Channels::close_together(int first, int second, const std::optional<KeptCop
     owned.push_back(std::move(one.output));
     owned.push_back(std::move(other.output));
     if (copy) {
-        owned.push_back(std::make_unique<LineOutput>(folder_, copy->name, copy->of));
-        if (folder_.relocks() != relocks_) settle();
-        claim(owned.back()->identity(), copy->name, false);
+        owned.push_back(new_output(copy->name, copy->of));
         owned.back()->write_bytes(copy->bytes);
     }
     std::vector<LineOutput*> outputs;

@@ -84,6 +84,8 @@ private:
     // Notes the file `name` opened as `identity`, refusing an output that is
     // a file already opened.
     void claim(const std::string& identity, std::string_view name, bool read);
+    // A new output `name`, its mode taken from the file `like`, claimed.
+    std::unique_ptr<LineOutput> new_output(std::string_view name, std::string_view like = {});
     // Under the lock, before anything else and again whenever the locks were
     // taken anew: an interrupted commit finished, stale temporaries removed.
     void settle();
