@@ -134,6 +134,32 @@ bool add_usual_body(std::string_view bytes, UsualEntry& entry) {
     return true;
 }
 
+std::optional<FollowingEntry> following_usual_entry(std::string_view bytes) {
+    constexpr std::size_t kIndexAt = kLineEnd.size();
+    if (!line_end_at(bytes, 0)) return std::nullopt;
+    std::size_t at = kIndexAt;
+    while (at < bytes.size() && is_digit(bytes[at])) ++at;
+    if (at == kIndexAt || !line_end_at(bytes, at) || (at == kIndexAt + 1 && bytes[kIndexAt] == '1'))
+        return std::nullopt;
+    FollowingEntry entry;
+    entry.time_line_at = at + kLineEnd.size();
+    at = entry.time_line_at + kTimeLineShape.size();
+    if (bytes.size() < at + kLineEnd.size() || !is_usual_time_line(bytes.data() + entry.time_line_at) ||
+        !line_end_at(bytes, at))
+        return std::nullopt;
+    at += kLineEnd.size();
+    entry.lines = 3;
+    for (bool first = true;; first = false) {
+        const auto line = text_line_at(bytes, at);
+        if (!line || (!first && is_number_text(*line))) return std::nullopt;
+        at += line->size() + kLineEnd.size();
+        ++entry.lines;
+        if (line_end_at(bytes, at)) break;
+    }
+    entry.size = at;
+    return entry;
+}
+
 std::optional<UsualEntry> usual_entry(std::string_view bytes) {
     auto entry = usual_head(bytes);
     if (!entry || !add_usual_body(bytes, *entry)) return std::nullopt;

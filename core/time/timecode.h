@@ -49,6 +49,11 @@ void Conv_hhmmss(float seconds, char* timecode);
 // The same as a string, for a sync text.
 std::string Conv_hhmmss(float seconds);
 
+// The value of a timecode known to be dd:dd:dd,ddd or dd:dd:dd.ddd, its
+// minutes and seconds at most 59, as read_timecode reads it: the 12
+// characters at `text` are not checked again.
+float usual_timecode_value(const char* text);
+
 // The two ways behind read_timecode and Conv_hhmmss: the general one, as
 // the conversions are defined, and a quick one for the shapes nearly every
 // file has, which must give the same bits wherever it gives a result (the

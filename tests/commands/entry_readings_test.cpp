@@ -49,6 +49,18 @@ public:
         return srt;
     }
 
+    // Usual entries whose times are all of the usual shape (minutes and
+    // seconds at most 59), so that long runs of them are taken whole.
+    std::string usual_times(int count) {
+        std::string srt;
+        for (int i = 1; i <= count; ++i) {
+            srt += std::to_string(pick(0, 49) == 0 ? 1 : i) + "\r\n" + time() + " --> " + time() + "\r\n";
+            for (int line = pick(1, 3); line > 0; --line) srt += text() + "\r\n";
+            srt += "\r\n";
+        }
+        return srt;
+    }
+
     // The same with a few edits where a reading could go wrong.
     std::string mutated(std::string srt) {
         static const char* const kPieces[] = {"\r\n",
@@ -86,6 +98,10 @@ private:
         std::string text;
         for (int i = 0; i < count; ++i) text += static_cast<char>('0' + pick(0, 9));
         return text;
+    }
+    std::string time() {
+        return digits(2) + ":" + std::to_string(pick(0, 5)) + digits(1) + ":" + std::to_string(pick(0, 5)) +
+               digits(1) + "," + digits(3);
     }
     std::string text() {
         static const char* const kWords[] = {"Hello", "world,", "caf\xC3\xA9", "-",    "[music]", "x:y",
@@ -151,8 +167,9 @@ std::string synchro_told(const std::filesystem::path& folder, const SyncTexts& t
 TEST(EntryReadings, WriteTheSameForUsualAndMutatedFiles) {
     InMemoryFolder folder;
     Files files(27);
-    for (int file = 0; file < 600; ++file) {
-        const std::string usual = files.usual(file % 12);
+    // Then files whose times are all of the usual shape, taken in runs.
+    for (int file = 0; file < 900; ++file) {
+        const std::string usual = file < 600 ? files.usual(file % 12) : files.usual_times(file % 20);
         ASSERT_TRUE(readings_agree(folder.path(), usual));
         ASSERT_TRUE(readings_agree(folder.path(), files.mutated(usual)));
     }
@@ -162,12 +179,15 @@ TEST(EntryReadings, WriteTheSameAcrossTheBlocksEdges) {
     InMemoryFolder folder;
     Files files(72);
     // About 2.5 MB each: entries cross the edges of the 1 MiB blocks, one
-    // file as generated and one with edits all through it.
-    const std::string usual = files.usual(30'000);
-    EXPECT_TRUE(readings_agree(folder.path(), usual));
-    std::string edited = usual;
-    for (int round = 0; round < 40; ++round) edited = files.mutated(edited);
-    EXPECT_TRUE(readings_agree(folder.path(), edited));
+    // file as generated and one with edits all through it; then the same
+    // with times of the usual shape only, taken in long runs.
+    for (const bool usual_times : {false, true}) {
+        const std::string usual = usual_times ? files.usual_times(30'000) : files.usual(30'000);
+        EXPECT_TRUE(readings_agree(folder.path(), usual));
+        std::string edited = usual;
+        for (int round = 0; round < 40; ++round) edited = files.mutated(edited);
+        EXPECT_TRUE(readings_agree(folder.path(), edited));
+    }
 }
 
 }  // namespace
