@@ -92,6 +92,7 @@ Run retime_run(std::string_view bytes, const RetimingMap& map, char* stage, Line
         run.size += entry->size;
         run.lines += entry->lines;
     }
+    if (run.size == 0) return run;
     stage_up_to(run.size);
     output.write_bytes({stage, staged});
     return run;

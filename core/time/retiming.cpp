@@ -1,7 +1,6 @@
 #include "core/time/retiming.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -139,7 +138,7 @@ std::optional<int> sync_usual_time_line(const char* line, const RetimingMap& map
     const float new_end = retime(usual_timecode_value(line + kEndAt), map.scale, map.offset);
     if (!std::isfinite(new_start) || !std::isfinite(new_end)) return std::nullopt;
     Conv_hhmmss(new_start, retimed);
-    std::memcpy(retimed + 12, " --> ", 5);
+    std::string_view(" --> ").copy(retimed + 12, 5);
     Conv_hhmmss(new_end, retimed + kEndAt);
     return !in_timecode_range(new_start) + !in_timecode_range(new_end);
 }

@@ -29,6 +29,11 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
+// The two characters of a number below 100.
+const char* digit_pair(std::uint32_t n) {
+    return kDigitPairs.data() + std::size_t{2} * n;
+}
+
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
     if (first >= text.size()) return {};
@@ -101,30 +106,42 @@ std::optional<float> read_form(std::string_view text, TimecodeFault& fault) {
     return negative ? -value : value;
 }
 
+// The quick way of writing a time in the timecode range.
+void timecode_in_range(float seconds, char* timecode) {
+    // The general way's arithmetic is exact up to the rounding to
+    // thousandths: taking whole hours, then whole minutes, off a float below
+    // 100 hours leaves a float. So are the whole seconds and the rest below
+    // a second, and that rest times 1000 is exact in a double (24 bits by
+    // 10). Rounded to the nearest thousandth, a halfway case to the even one
+    // as the thousandths pattern rounds, it may make 1000: the seconds field
+    // then reads one more ("00:00:60,000"), never carried into the minutes.
+    const auto whole = static_cast<std::uint32_t>(seconds);
+    const double thousandths = static_cast<double>(seconds - static_cast<float>(whole)) * 1000.0;
+    // Adding 2^52 leaves no bits below the unit: the sum is rounded to a
+    // whole number, a tie to the even one.
+    constexpr double kUnitRounding = 0x1p52;
+    const auto rounded = static_cast<std::uint32_t>((thousandths + kUnitRounding) - kUnitRounding);
+    const std::uint32_t hours = whole / 3600;
+    const std::uint32_t in_hour = whole - hours * 3600;
+    const std::uint32_t minutes = in_hour / 60;
+    const std::uint32_t field = (in_hour - minutes * 60) * 1000 + rounded;  // at most 60,000
+    const std::uint32_t milliseconds = field % 1000;
+    std::memcpy(timecode, digit_pair(hours), 2);
+    timecode[2] = ':';
+    std::memcpy(timecode + 3, digit_pair(minutes), 2);
+    timecode[5] = ':';
+    std::memcpy(timecode + 6, digit_pair(field / 1000), 2);
+    timecode[8] = ',';
+    timecode[9] = static_cast<char>('0' + milliseconds / 100);
+    std::memcpy(timecode + 10, digit_pair(milliseconds % 100), 2);
+}
+
 }  // namespace
 
 float Conv_Single(std::string_view text) {
     std::string copy(field(text, 0, kTimecodeWidth));
     std::replace(copy.begin(), copy.end(), ',', '.');
     return timecode_value(field(copy, 0, 2), field(copy, 3, 2), field(copy, 6, 6));
-}
-
-bool in_timecode_range(float seconds) {
-    return seconds >= 0.0f && seconds < kHundredHours;
-}
-
-float usual_timecode_value(const char* text) {
-    const auto digit = [text](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
-    const unsigned whole_seconds =
-        (digit(0) * 10 + digit(1)) * 3600 + (digit(3) * 10 + digit(4)) * 60 + digit(6) * 10 + digit(7);
-    const unsigned milliseconds = whole_seconds * 1000 + digit(9) * 100 + digit(10) * 10 + digit(11);
-    // The general way sums in doubles and rounds to a float; its two double
-    // roundings are too small to move the value across a float rounding
-    // boundary (a count of milliseconds over 1000 is never that near one it
-    // is not on), so the float nearest the milliseconds over 1000 is its
-    // value. The quotient rounded to a double is that near too, so rounding
-    // it again to a float gives the same float.
-    return static_cast<float>(static_cast<double>(milliseconds) / 1000.0);
 }
 
 namespace timecode_paths {
@@ -170,32 +187,7 @@ void general_hhmmss(float seconds, char* timecode) {
 
 bool quick_hhmmss(float seconds, char* timecode) {
     if (!in_timecode_range(seconds)) return false;
-    // The general way's arithmetic is exact up to the rounding to
-    // thousandths: taking whole hours, then whole minutes, off a float below
-    // 100 hours leaves a float. So are the whole seconds and the rest below
-    // a second, and that rest times 1000 is exact in a double (24 bits by
-    // 10). Rounded to the nearest thousandth, a halfway case to the even one
-    // as the thousandths pattern rounds, it may make 1000: the seconds field
-    // then reads one more ("00:00:60,000"), never carried into the minutes.
-    const auto whole = static_cast<std::uint32_t>(seconds);
-    const double thousandths = static_cast<double>(seconds - static_cast<float>(whole)) * 1000.0;
-    // Adding 2^52 leaves no bits below the unit: the sum is rounded to a
-    // whole number, a tie to the even one.
-    constexpr double kUnitRounding = 0x1p52;
-    const auto rounded = static_cast<std::uint32_t>((thousandths + kUnitRounding) - kUnitRounding);
-    const std::uint32_t hours = whole / 3600;
-    const std::uint32_t in_hour = whole - hours * 3600;
-    const std::uint32_t minutes = in_hour / 60;
-    const std::uint32_t field = (in_hour - minutes * 60) * 1000 + rounded;  // at most 60,000
-    const std::uint32_t milliseconds = field % 1000;
-    std::memcpy(timecode, kDigitPairs.data() + 2 * hours, 2);
-    timecode[2] = ':';
-    std::memcpy(timecode + 3, kDigitPairs.data() + 2 * minutes, 2);
-    timecode[5] = ':';
-    std::memcpy(timecode + 6, kDigitPairs.data() + 2 * (field / 1000), 2);
-    timecode[8] = ',';
-    timecode[9] = static_cast<char>('0' + milliseconds / 100);
-    std::memcpy(timecode + 10, kDigitPairs.data() + 2 * (milliseconds % 100), 2);
+    timecode_in_range(seconds, timecode);
     return true;
 }
 
@@ -213,7 +205,10 @@ TimecodeFault timecode_fault(std::string_view text) {
 }
 
 void Conv_hhmmss(float seconds, char* timecode) {
-    if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
+    if (in_timecode_range(seconds))
+        timecode_in_range(seconds, timecode);
+    else
+        timecode_paths::general_hhmmss(seconds, timecode);
 }
 
 std::string Conv_hhmmss(float seconds) {
