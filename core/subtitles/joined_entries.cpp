@@ -1,5 +1,7 @@
 #include "core/subtitles/joined_entries.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -64,13 +66,16 @@ class Runs {
 public:
     explicit Runs(const ByteSink& write) : write_(write), block_(new char[kCapacity]) {}
 
-    // Where an entry copied in one pass goes: kLargestCopiedEntry bytes at
-    // least, kept by advance().
+    // Where entries copied in one pass go, up to the end of the run: each
+    // starts before it and takes kLargestCopiedEntry bytes at most. Handing
+    // on the run first when it is full.
     char* room() {
         if (used_ >= kRun) hand_on();
         return block_.get() + used_;
     }
-    void advance(std::size_t bytes) { used_ += bytes; }
+    const char* run_end() const { return block_.get() + kRun; }
+    // The bytes up to `end` are written.
+    void written_to(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
     void put(std::string_view bytes) {
         while (used_ + bytes.size() > kCapacity) {
@@ -97,23 +102,46 @@ private:
     std::size_t used_ = 0;
 };
 
+#if defined(__SSE2__) || defined(_M_X64)
+// Where sixteen bytes hold a CR or an LF, as a mask of bytes.
+__m128i line_ends(__m128i bytes) {
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+}
+
+// The first of them, of bytes holding one.
+std::size_t first_end(__m128i ends) {
+    return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(ends))));
+}
+#endif
+
 // Copies the line at the start of `bytes` to `to` in the same pass that
-// finds its terminator (CR or LF), sixteen bytes at a time where the
-// processor can, and gives the terminator's offset; kNone where `bytes` holds
-// none. Writes at most bytes.size() bytes.
-std::size_t copy_line(std::string_view bytes, char* to) {
+// finds its terminator (CR or LF), 32 bytes at a time where the processor
+// can, and gives the terminator's offset; kNone where `bytes` holds none.
+// Writes at most bytes.size() bytes. Inlined: it is the heart of the loop.
+[[gnu::always_inline]] inline std::size_t copy_line(std::string_view bytes, char* to) {
     const char* const from = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t at = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 16 <= size; at += 16) {
+    for (; at + 32 <= size; at += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 16), high);
+        // One test for both halves; which half, once a line ends.
+        const __m128i low_ends = line_ends(low);
+        const __m128i high_ends = line_ends(high);
+        if (_mm_movemask_epi8(_mm_or_si128(low_ends, high_ends)) != 0)
+            return _mm_movemask_epi8(low_ends) != 0 ? at + first_end(low_ends)
+                                                    : at + 16 + first_end(high_ends);
+    }
+    if (at + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), chunk);
-        const int hits =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-        if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        const __m128i ends = line_ends(chunk);
+        if (_mm_movemask_epi8(ends) != 0) return at + first_end(ends);
+        at += 16;
     }
 #endif
     for (; at < size; ++at) {
@@ -124,61 +152,108 @@ std::size_t copy_line(std::string_view bytes, char* to) {
     return kNone;
 }
 
-// The bytes of a line whose terminator stands at `end` of `bytes`, with that
-// terminator; 0 where a CR ends `bytes`, for whether an LF follows is not
-// known yet.
-std::size_t through_terminator(std::string_view bytes, std::size_t end) {
-    if (bytes[end] == '\n') return end + 1;
-    if (end + 1 == bytes.size()) return 0;
-    return end + 1 + (bytes[end + 1] == '\n' ? 1 : 0);
+// What the first and last bytes of a line may be for the line to be copied
+// as it stands, byte by byte: a text line starts with no blank, no ";" and
+// no line end (it is not empty) and ends with no blank; a time line starts
+// with no ";" and no line end.
+enum EdgeFlags : unsigned char { kNoTextStart = 1, kNoTextEnd = 2, kNoTimeStart = 4 };
+constexpr std::array<unsigned char, 256> kEdges = [] {
+    std::array<unsigned char, 256> edges{};
+    for (std::size_t c = 0; c < edges.size(); ++c)
+        if (is_blank(static_cast<char>(c))) edges[c] = kNoTextStart | kNoTextEnd;
+    for (const char c : {';', '\r', '\n'}) edges[static_cast<unsigned char>(c)] = kNoTextStart | kNoTimeStart;
+    return edges;
+}();
+
+unsigned edge(char c) {
+    return kEdges[static_cast<unsigned char>(c)];
 }
 
-// Whether Next_Line gives the line as it stands: not empty, no comment,
-// nothing to trim.
-bool is_plain_text(std::string_view line) {
-    return !line.empty() && !is_blank(line.front()) && line.front() != ';' && !is_blank(line.back());
+// The two inputs' blocks: where the next lines start and where the bytes
+// read end.
+struct Blocks {
+    const char* time;
+    const char* time_stop;
+    const char* text;
+    const char* text_stop;
+};
+
+// The bytes of the line at `line` whose terminator stands `end` bytes in,
+// with that terminator; 0 where a CR ends the bytes read, for whether an LF
+// follows is not known yet.
+std::size_t through_terminator(const char* line, std::size_t end, const char* stop) {
+    const char* const terminator = line + end;
+    if (*terminator == '\n') return end + 1;
+    if (terminator + 1 == stop) return 0;
+    return end + 1 + (terminator[1] == '\n' ? 1 : 0);
+}
+
+// Copies entries to `out` while the next text line and time line lie whole
+// in the blocks and each is what Next_Line or Next_Time would give as it
+// stands, and while `out` is before `out_end`. Gives where the copies end;
+// `blocks` moves past the lines taken, `copied` counts the entries. Calls
+// nothing, so that the loop keeps its state in registers.
+char* copy_entries(Blocks& blocks, std::size_t& copied, EntryNumber& number, char* out, const char* out_end) {
+    Blocks at = blocks;
+    std::size_t entries = 0;
+    while (out < out_end) {
+        const auto time_size = std::min(static_cast<std::size_t>(at.time_stop - at.time), kLongestCopied);
+        const auto text_size = std::min(static_cast<std::size_t>(at.text_stop - at.text), kLongestCopied);
+        if (time_size == 0 || text_size == 0 || (edge(*at.time) & kNoTimeStart) != 0 ||
+            (edge(*at.text) & kNoTextStart) != 0)
+            break;
+
+        const std::string_view head = number.lines(false);
+        std::memcpy(out, head.data(), kNumberWidth - 2);
+        char* line = out + head.size();
+
+        const std::size_t time_end = copy_line({at.time, time_size}, line);
+        if (time_end == kNone) break;
+        const std::size_t time_taken = through_terminator(at.time, time_end, at.time_stop);
+        if (time_taken == 0) break;
+        line += time_end;
+        std::memcpy(line, kLineEnd.data(), kLineEnd.size());
+        line += kLineEnd.size();
+
+        const std::size_t text_end = copy_line({at.text, text_size}, line);
+        if (text_end == kNone || (edge(at.text[text_end - 1]) & kNoTextEnd) != 0) break;
+        const std::size_t text_taken = through_terminator(at.text, text_end, at.text_stop);
+        if (text_taken == 0) break;
+        line += text_end;
+        std::memcpy(line, kLineEnd.data(), kLineEnd.size());
+
+        out = line + kLineEnd.size();
+        at.time += time_taken;
+        at.text += text_taken;
+        number.advance();
+        ++entries;
+    }
+    blocks = at;
+    copied += entries;
+    return out;
 }
 
 // Entries while the next text line and time line lie whole in their
 // inputs' blocks and each is what Next_Line or Next_Time would give as it
-// stands. Stops, taking nothing, at the first pair that is not.
+// stands. Stops at the first pair that is not, having taken neither. Never
+// the first entry, which has no empty line before it.
 void copy_usual_entries(LineInput& texts, LineInput& times, Runs& runs, EntryNumber& number,
                         JoinedCounts& counts) {
-    std::size_t entries = counts.entries;
+    if (counts.entries == 0) return;
+    const std::string_view time_block = times.unread();
+    const std::string_view text_block = texts.unread();
+    Blocks blocks{time_block.data(), time_block.data() + time_block.size(), text_block.data(),
+                  text_block.data() + text_block.size()};
+    std::size_t copied = 0;
     for (;;) {
-        const std::string_view time_bytes = times.unread().substr(0, kLongestCopied);
-        const std::string_view text_bytes = texts.unread().substr(0, kLongestCopied);
-        if (time_bytes.empty() || text_bytes.empty()) break;
-
-        char* const out = runs.room();
-        const std::string_view head = number.lines(entries == 0);
-        std::memcpy(out, head.data(), kNumberWidth - 2);
-        char* at = out + head.size();
-
-        const std::size_t time_end = copy_line(time_bytes, at);
-        if (time_end == kNone || time_end == 0 || time_bytes.front() == ';') break;
-        const std::size_t time_taken = through_terminator(time_bytes, time_end);
-        if (time_taken == 0) break;
-        at += time_end;
-        std::memcpy(at, kLineEnd.data(), kLineEnd.size());
-        at += kLineEnd.size();
-
-        const std::size_t text_end = copy_line(text_bytes, at);
-        if (text_end == kNone || !is_plain_text(text_bytes.substr(0, text_end))) break;
-        const std::size_t text_taken = through_terminator(text_bytes, text_end);
-        if (text_taken == 0) break;
-        at += text_end;
-        std::memcpy(at, kLineEnd.data(), kLineEnd.size());
-        at += kLineEnd.size();
-
-        runs.advance(static_cast<std::size_t>(at - out));
-        times.take(time_taken, 1);
-        texts.take(text_taken, 1);
-        number.advance();
-        ++entries;
+        const char* const run_end = runs.run_end();
+        const char* const end = copy_entries(blocks, copied, number, runs.room(), run_end);
+        runs.written_to(end);
+        if (end < run_end) break;
     }
-    const std::size_t copied = entries - counts.entries;
-    counts.entries = entries;
+    times.take(static_cast<std::size_t>(blocks.time - time_block.data()), copied);
+    texts.take(static_cast<std::size_t>(blocks.text - text_block.data()), copied);
+    counts.entries += copied;
     counts.text_lines += copied;
     counts.time_lines += copied;
 }
