@@ -10,7 +10,9 @@
 #include "core/subtitles/line_reader.h"
 #include "core/text/characters.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -102,6 +104,20 @@ private:
     std::size_t used_ = 0;
 };
 
+// The copy of a line: the bytes at the start of `bytes` up to the first CR
+// or LF are copied to `to` in the same pass that finds it, and its offset is
+// given; kNone where `bytes` holds none. At most bytes.size() bytes are
+// written. The steps are as wide as the processor allows; the bytes left
+// after them, byte by byte.
+std::size_t copy_line_rest(std::string_view bytes, char* to, std::size_t at) {
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        to[at] = c;
+        if (c == '\r' || c == '\n') return at;
+    }
+    return kNone;
+}
+
 #if defined(__SSE2__) || defined(_M_X64)
 // Where sixteen bytes hold a CR or an LF, as a mask of bytes.
 __m128i line_ends(__m128i bytes) {
@@ -115,45 +131,71 @@ std::size_t first_end(__m128i ends) {
 }
 #endif
 
-// Copies the line at the start of `bytes` to `to` in the same pass that
-// finds its terminator (CR or LF), 32 bytes at a time where the processor
-// can, and gives the terminator's offset; kNone where `bytes` holds none.
-// Writes at most bytes.size() bytes. Inlined: it is the heart of the loop.
-[[gnu::always_inline]] inline std::size_t copy_line(std::string_view bytes, char* to) {
-    const char* const from = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t at = 0;
+// Sixteen bytes at a time, two at once, as every x86-64 processor can.
+struct NarrowSteps {
+    // Inlined: it is the heart of the loop.
+    [[gnu::always_inline]] static std::size_t copy_line(std::string_view bytes, char* to) {
+        std::size_t at = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    for (; at + 32 <= size; at += 32) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 16), high);
-        // One test for both halves; which half, once a line ends.
-        const __m128i low_ends = line_ends(low);
-        const __m128i high_ends = line_ends(high);
-        if (_mm_movemask_epi8(_mm_or_si128(low_ends, high_ends)) != 0)
-            return _mm_movemask_epi8(low_ends) != 0 ? at + first_end(low_ends)
-                                                    : at + 16 + first_end(high_ends);
-    }
-    if (at + 16 <= size) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), chunk);
-        const __m128i ends = line_ends(chunk);
-        if (_mm_movemask_epi8(ends) != 0) return at + first_end(ends);
-        at += 16;
-    }
+        const char* const from = bytes.data();
+        for (; at + 32 <= bytes.size(); at += 32) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 16), high);
+            // One test for both halves; which half, once a line ends.
+            const __m128i low_ends = line_ends(low);
+            const __m128i high_ends = line_ends(high);
+            if (_mm_movemask_epi8(_mm_or_si128(low_ends, high_ends)) != 0)
+                return _mm_movemask_epi8(low_ends) != 0 ? at + first_end(low_ends)
+                                                        : at + 16 + first_end(high_ends);
+        }
+        if (at + 16 <= bytes.size()) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), chunk);
+            const __m128i ends = line_ends(chunk);
+            if (_mm_movemask_epi8(ends) != 0) return at + first_end(ends);
+            at += 16;
+        }
 #endif
-    for (; at < size; ++at) {
-        const char c = from[at];
-        to[at] = c;
-        if (c == '\r' || c == '\n') return at;
+        return copy_line_rest(bytes, to, at);
     }
-    return kNone;
-}
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CUEWRIGHT_WIDE_STEPS 1
+// Thirty-two bytes at a time, for a processor with AVX2: half the
+// instructions per byte.
+struct WideSteps {
+    [[gnu::target("avx2")]] static std::size_t copy_line(std::string_view bytes, char* to) {
+        const char* const from = bytes.data();
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const __m256i lf = _mm256_set1_epi8('\n');
+        std::size_t at = 0;
+        for (; at + 32 <= bytes.size(); at += 32) {
+            const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at), chunk);
+            const auto ends = static_cast<unsigned>(_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_cmpeq_epi8(chunk, cr), _mm256_cmpeq_epi8(chunk, lf))));
+            if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(ends));
+        }
+        if (at + 16 <= bytes.size()) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), chunk);
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm256_castsi256_si128(cr)),
+                                              _mm_cmpeq_epi8(chunk, _mm256_castsi256_si128(lf)));
+            if (_mm_movemask_epi8(ends) != 0)
+                return at + static_cast<std::size_t>(
+                                std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(ends))));
+            at += 16;
+        }
+        return copy_line_rest(bytes, to, at);
+    }
+};
+#endif
 
 // What the first and last bytes of a line may be for the line to be copied
-// as it stands, byte by byte: a text line starts with no blank, no ";" and
+// as it stands: a text line starts with no blank, no ";" and
 // no line end (it is not empty) and ends with no blank; a time line starts
 // with no ";" and no line end.
 enum EdgeFlags : unsigned char { kNoTextStart = 1, kNoTextEnd = 2, kNoTimeStart = 4 };
@@ -193,6 +235,7 @@ std::size_t through_terminator(const char* line, std::size_t end, const char* st
 // stands, and while `out` is before `out_end`. Gives where the copies end;
 // `blocks` moves past the lines taken, `copied` counts the entries. Calls
 // nothing, so that the loop keeps its state in registers.
+template <class Steps>
 char* copy_entries(Blocks& blocks, std::size_t& copied, EntryNumber& number, char* out, const char* out_end) {
     Blocks at = blocks;
     std::size_t entries = 0;
@@ -207,7 +250,7 @@ char* copy_entries(Blocks& blocks, std::size_t& copied, EntryNumber& number, cha
         std::memcpy(out, head.data(), kNumberWidth - 2);
         char* line = out + head.size();
 
-        const std::size_t time_end = copy_line({at.time, time_size}, line);
+        const std::size_t time_end = Steps::copy_line({at.time, time_size}, line);
         if (time_end == kNone) break;
         const std::size_t time_taken = through_terminator(at.time, time_end, at.time_stop);
         if (time_taken == 0) break;
@@ -215,7 +258,7 @@ char* copy_entries(Blocks& blocks, std::size_t& copied, EntryNumber& number, cha
         std::memcpy(line, kLineEnd.data(), kLineEnd.size());
         line += kLineEnd.size();
 
-        const std::size_t text_end = copy_line({at.text, text_size}, line);
+        const std::size_t text_end = Steps::copy_line({at.text, text_size}, line);
         if (text_end == kNone || (edge(at.text[text_end - 1]) & kNoTextEnd) != 0) break;
         const std::size_t text_taken = through_terminator(at.text, text_end, at.text_stop);
         if (text_taken == 0) break;
@@ -233,12 +276,31 @@ char* copy_entries(Blocks& blocks, std::size_t& copied, EntryNumber& number, cha
     return out;
 }
 
+#ifdef CUEWRIGHT_WIDE_STEPS
+// The loop and all it calls compiled for AVX2, as one function.
+[[gnu::target("avx2"), gnu::flatten]] char* copy_entries_wide(Blocks& blocks, std::size_t& copied,
+                                                              EntryNumber& number, char* out,
+                                                              const char* out_end) {
+    return copy_entries<WideSteps>(blocks, copied, number, out, out_end);
+}
+#endif
+
+// copy_entries in `steps`, the widest ones where the processor has them.
+char* copy_entries_in(CopySteps steps, Blocks& blocks, std::size_t& copied, EntryNumber& number, char* out,
+                      const char* out_end) {
+#ifdef CUEWRIGHT_WIDE_STEPS
+    if (steps == CopySteps::Widest && __builtin_cpu_supports("avx2"))
+        return copy_entries_wide(blocks, copied, number, out, out_end);
+#endif
+    return copy_entries<NarrowSteps>(blocks, copied, number, out, out_end);
+}
+
 // Entries while the next text line and time line lie whole in their
 // inputs' blocks and each is what Next_Line or Next_Time would give as it
 // stands. Stops at the first pair that is not, having taken neither. Never
 // the first entry, which has no empty line before it.
 void copy_usual_entries(LineInput& texts, LineInput& times, Runs& runs, EntryNumber& number,
-                        JoinedCounts& counts) {
+                        JoinedCounts& counts, CopySteps steps) {
     if (counts.entries == 0) return;
     const std::string_view time_block = times.unread();
     const std::string_view text_block = texts.unread();
@@ -247,7 +309,7 @@ void copy_usual_entries(LineInput& texts, LineInput& times, Runs& runs, EntryNum
     std::size_t copied = 0;
     for (;;) {
         const char* const run_end = runs.run_end();
-        const char* const end = copy_entries(blocks, copied, number, runs.room(), run_end);
+        const char* const end = copy_entries_in(steps, blocks, copied, number, runs.room(), run_end);
         runs.written_to(end);
         if (end < run_end) break;
     }
@@ -260,12 +322,13 @@ void copy_usual_entries(LineInput& texts, LineInput& times, Runs& runs, EntryNum
 
 }  // namespace
 
-JoinedCounts join_entries(LineInput& texts, LineInput& times, const ByteSink& write, EntryReading reading) {
+JoinedCounts join_entries(LineInput& texts, LineInput& times, const ByteSink& write, EntryReading reading,
+                          CopySteps steps) {
     JoinedCounts counts;
     Runs runs(write);
     EntryNumber number;
     for (;;) {
-        if (reading == EntryReading::Whole) copy_usual_entries(texts, times, runs, number, counts);
+        if (reading == EntryReading::Whole) copy_usual_entries(texts, times, runs, number, counts, steps);
         const auto text = Next_Line(texts);
         if (!text) {
             while (Next_Time(times)) ++counts.time_lines;

@@ -165,18 +165,20 @@ std::string build_told(const std::filesystem::path& folder, EntryReading reading
 
 // Build's joining of two texts read in blocks of `block` bytes: the bytes
 // written and the lines counted.
-std::string joined(const std::string& txt, const std::string& dat, EntryReading reading, std::size_t block) {
+std::string joined(const std::string& txt, const std::string& dat, EntryReading reading, std::size_t block,
+                   CopySteps steps = CopySteps::Widest) {
     LineInput texts(text_source(txt, block), block);
     LineInput times(text_source(dat, block), block);
     std::string told;
     const JoinedCounts counts = join_entries(
-        texts, times, [&](std::string_view bytes) { told += bytes; }, reading);
+        texts, times, [&](std::string_view bytes) { told += bytes; }, reading, steps);
     return told + "|" + std::to_string(counts.entries) + " " + std::to_string(counts.text_lines) + " " +
            std::to_string(counts.time_lines);
 }
 
 // Compares Build's two readings on one pair of files, and the joining in
-// small blocks with the line-by-line reading in large ones.
+// small blocks, in both steps of the copy, with the line-by-line reading in
+// large ones.
 ::testing::AssertionResult builds_agree(const std::filesystem::path& folder, const std::string& txt,
                                         const std::string& dat, bool small_blocks) {
     write_file(folder / kSubtitleTxt, txt);
@@ -188,10 +190,11 @@ std::string joined(const std::string& txt, const std::string& dat, EntryReading 
     const std::string line_by_line = joined(txt, dat, EntryReading::LineByLine, LineInput::kDefaultBlockSize);
     for (const std::size_t block : {1u, 2u, 5u, 16u, 17u, 30u, 31u, 64u, 257u})
         for (const EntryReading reading : {EntryReading::Whole, EntryReading::LineByLine})
-            if (joined(txt, dat, reading, block) != line_by_line)
-                return ::testing::AssertionFailure()
-                       << "Build differs in blocks of " << block << " on " << ::testing::PrintToString(txt)
-                       << " and " << ::testing::PrintToString(dat);
+            for (const CopySteps steps : {CopySteps::Widest, CopySteps::Narrow})
+                if (joined(txt, dat, reading, block, steps) != line_by_line)
+                    return ::testing::AssertionFailure()
+                           << "Build differs in blocks of " << block << " on "
+                           << ::testing::PrintToString(txt) << " and " << ::testing::PrintToString(dat);
     return ::testing::AssertionSuccess();
 }
 

@@ -16,16 +16,17 @@ struct Joined {
 
 // Joins two texts fed in blocks of `block` bytes.
 Joined joined(const std::string& txt, const std::string& dat, EntryReading reading,
-              std::size_t block = LineInput::kDefaultBlockSize) {
+              std::size_t block = LineInput::kDefaultBlockSize, CopySteps steps = CopySteps::Widest) {
     LineInput texts(text_source(txt, block), block);
     LineInput times(text_source(dat, block), block);
     Joined result;
     result.counts = join_entries(
-        texts, times, [&](std::string_view bytes) { result.bytes += bytes; }, reading);
+        texts, times, [&](std::string_view bytes) { result.bytes += bytes; }, reading, steps);
     return result;
 }
 
 constexpr EntryReading kReadings[] = {EntryReading::Whole, EntryReading::LineByLine};
+constexpr CopySteps kSteps[] = {CopySteps::Widest, CopySteps::Narrow};
 constexpr std::size_t kBlocks[] = {1, 2, 3, 7, 16, 31, 33, LineInput::kDefaultBlockSize};
 
 // The numbers count up through every carry, to five digits, in both
@@ -40,11 +41,12 @@ TEST(JoinEntries, NumbersEveryEntryInPlainDecimal) {
         srt += (i > 1 ? "\r\n" : "") + std::to_string(i) + "\r\n" + time + "\r\ntext " + std::to_string(i) +
                "\r\n";
     }
-    for (const EntryReading reading : kReadings) {
-        const Joined result = joined(txt, dat, reading);
-        EXPECT_EQ(result.bytes, srt);
-        EXPECT_EQ(result.counts.entries, std::size_t(kCount));
-    }
+    for (const EntryReading reading : kReadings)
+        for (const CopySteps steps : kSteps) {
+            const Joined result = joined(txt, dat, reading, LineInput::kDefaultBlockSize, steps);
+            EXPECT_EQ(result.bytes, srt);
+            EXPECT_EQ(result.counts.entries, std::size_t(kCount));
+        }
 }
 
 // The time line and text of each entry written.
@@ -72,8 +74,9 @@ std::string srt_of(const Entries& entries) {
 
 class JoinEntriesCase : public ::testing::TestWithParam<Case> {};
 
-// Every case in both readings and in blocks from one byte up, so that lines
-// and CR LF pairs cross the blocks' edges and a CR ends a block. A usual
+// Every case in both readings, in both steps of the copy, and in blocks
+// from one byte up, so that lines and CR LF pairs cross the blocks' edges
+// and a CR ends a block. A usual
 // pair comes first: the first lines of an input are always read line by
 // line.
 TEST_P(JoinEntriesCase, WritesTheSameWhateverTheReadingAndTheBlocks) {
@@ -82,11 +85,13 @@ TEST_P(JoinEntriesCase, WritesTheSameWhateverTheReadingAndTheBlocks) {
     entries.insert(entries.end(), GetParam().entries.begin(), GetParam().entries.end());
     for (const EntryReading reading : kReadings)
         for (const std::size_t block : kBlocks)
-            EXPECT_EQ(joined("first\r\n" + GetParam().txt, first_time + "\r\n" + GetParam().dat, reading,
-                             block)
-                          .bytes,
-                      srt_of(entries))
-                << (reading == EntryReading::Whole ? "whole" : "line by line") << ", block " << block;
+            for (const CopySteps steps : kSteps)
+                EXPECT_EQ(joined("first\r\n" + GetParam().txt, first_time + "\r\n" + GetParam().dat, reading,
+                                 block, steps)
+                              .bytes,
+                          srt_of(entries))
+                    << (reading == EntryReading::Whole ? "whole" : "line by line") << ", block " << block
+                    << (steps == CopySteps::Widest ? ", widest steps" : ", narrow steps");
 }
 
 const std::string kTimeA = "00:00:01,000 --> 00:00:02,000";
