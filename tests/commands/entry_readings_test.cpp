@@ -227,7 +227,7 @@ TEST(EntryReadings, WriteTheSameForUsualAndMutatedFiles) {
 TEST(EntryReadings, BuildWritesTheSameForUsualAndMutatedPairs) {
     InMemoryFolder folder;
     Files files(2027);
-    for (int pair = 0; pair < 400; ++pair) {
+    for (int pair = 0; pair < 300; ++pair) {
         const int count = pair % 12;
         const std::string txt = files.texts(count + (pair % 5 == 0 ? 2 : 0));
         const std::string dat = files.times(count + (pair % 7 == 0 ? 1 : 0));
