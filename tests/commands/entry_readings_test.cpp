@@ -134,7 +134,11 @@ std::string format_told(const std::filesystem::path& folder, EntryReading readin
                            std::to_string(result.first_broken_line) + " " + result.warning.text();
         for (const auto& entry : entries_of(state.Time_Table)) told += "|" + entry;
         for (const auto& entry : entries_of(state.Text_Table)) told += "|" + entry;
-        return told;
+        // The command line's Format keeps no tables and writes the same.
+        for (const char* name : {kSubtitleTxt, kSubtitleDat, kKeptSubtitleTxt})
+            std::filesystem::remove(folder / name);
+        format_command(folder, reading);
+        return told + "|" + read_file(folder / kSubtitleTxt) + "|" + read_file(folder / kSubtitleDat);
     } catch (const Failure& failure) {
         return std::string("failed: ") + failure.what();
     }
