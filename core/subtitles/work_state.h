@@ -10,6 +10,11 @@
 
 namespace cuewright {
 
+// Both tables can be emptied and filled again in the memory they hold
+// (clear, the adds, then release_spare), so a new fill touches pages already
+// there rather than new ones, and the old and the new contents are never
+// held at once.
+
 // Time_Table: 1-based, fixed 29-byte records laid end to end in blocks that
 // never move, so a million subtitles cost 29 MB and no allocation each.
 class TimeTable {
@@ -21,11 +26,19 @@ public:
     // Stores a new last element: the first 29 bytes of `text`, padded with
     // spaces on the right.
     void add(std::string_view text);
-    friend bool operator==(const TimeTable&, const TimeTable&) = default;
+    // No element; the blocks are kept for the adds that follow.
+    void clear();
+    // Frees the blocks kept that the adds since clear() did not reach.
+    void release_spare();
+    // The same elements.
+    friend bool operator==(const TimeTable& a, const TimeTable& b);
 
 private:
     static constexpr std::size_t kRecordsPerBlock = 32768;
-    std::vector<std::string> blocks_;  // each kRecordsPerBlock records but the last
+    static constexpr std::size_t kBlockBytes = kRecordsPerBlock * kTimeLineWidth;
+    // The first blocks hold the records, kRecordsPerBlock each but the last;
+    // any after them are empty, kept for reuse.
+    std::vector<std::string> blocks_;
     std::size_t count_ = 0;
 };
 
@@ -39,16 +52,21 @@ public:
     // Element i, 1 <= i <= count().
     std::string_view entry(std::size_t i) const;
     void add(std::string_view text);
-    friend bool operator==(const TextTable&, const TextTable&) = default;
+    // No element; the blocks are kept for the adds that follow.
+    void clear();
+    // Frees the blocks kept that the adds since clear() did not reach.
+    void release_spare();
+    // The same elements, however they lie in the blocks.
+    friend bool operator==(const TextTable& a, const TextTable& b);
 
 private:
     static constexpr std::size_t kBlockBytes = std::size_t{1024} * 1024;
     struct Block {
         std::string bytes;
         std::size_t first = 0;  // 0-based index of its first text
-        friend bool operator==(const Block&, const Block&) = default;
     };
-    std::vector<Block> blocks_;
+    std::vector<Block> blocks_;  // the first used_ hold the texts, the rest are kept for reuse
+    std::size_t used_ = 0;
     std::vector<std::uint32_t> starts_;  // where each text starts in its block
 };
 
