@@ -21,23 +21,16 @@ void reset_work_state(WorkState& state) {
 std::string_view TimeTable::entry(std::size_t i) const {
     assert(i >= 1 && i <= count_);
     const std::size_t index = i - 1;
-    return std::string_view(blocks_[index / kRecordsPerBlock])
-        .substr(index % kRecordsPerBlock * kTimeLineWidth, kTimeLineWidth);
+    return blocks_[index / kRecordsPerBlock].bytes().substr(index % kRecordsPerBlock * kTimeLineWidth,
+                                                            kTimeLineWidth);
 }
 
-void TimeTable::add(std::string_view text) {
-    const std::size_t block_index = count_ / kRecordsPerBlock;
-    if (block_index == blocks_.size()) blocks_.emplace_back();
-    std::string& block = blocks_[block_index];
-    // A kept block is empty; one copied from another table has no room yet.
-    if (block.empty()) block.reserve(kBlockBytes);
-    const std::string_view kept = text.substr(0, kTimeLineWidth);
-    block.append(kept).append(kTimeLineWidth - kept.size(), ' ');
-    ++count_;
+void TimeTable::start_block() {
+    if (count_ / kRecordsPerBlock == blocks_.size()) blocks_.emplace_back(kBlockBytes);
 }
 
 void TimeTable::clear() {
-    for (std::string& block : blocks_) block.clear();
+    for (TableBlock& block : blocks_) block.clear();
     count_ = 0;
 }
 
@@ -49,8 +42,9 @@ bool operator==(const TimeTable& a, const TimeTable& b) {
     // Records lie the same way in any table of the same count.
     if (a.count_ != b.count_) return false;
     const std::size_t used = (a.count_ + TimeTable::kRecordsPerBlock - 1) / TimeTable::kRecordsPerBlock;
-    return std::equal(a.blocks_.begin(), a.blocks_.begin() + static_cast<std::ptrdiff_t>(used),
-                      b.blocks_.begin());
+    for (std::size_t i = 0; i < used; ++i)
+        if (a.blocks_[i].bytes() != b.blocks_[i].bytes()) return false;
+    return true;
 }
 
 std::string_view TextTable::entry(std::size_t i) const {
@@ -64,24 +58,19 @@ std::string_view TextTable::entry(std::size_t i) const {
         index + 1 == count() || (std::next(block) != used_end && std::next(block)->first == index + 1);
     const std::size_t start = starts_[index];
     const std::size_t end = last_in_block ? block->bytes.size() : starts_[index + 1];
-    return std::string_view(block->bytes).substr(start, end - start);
+    return block->bytes.bytes().substr(start, end - start);
 }
 
-void TextTable::add(std::string_view text) {
-    // A text that does not fit starts a block; so does every text after one
-    // that ended beyond what an offset can hold.
-    constexpr std::size_t kFurthestStart = UINT32_MAX;
-    if (used_ == 0 || blocks_[used_ - 1].bytes.size() + text.size() > blocks_[used_ - 1].bytes.capacity() ||
-        blocks_[used_ - 1].bytes.size() > kFurthestStart) {
-        if (used_ == blocks_.size()) blocks_.emplace_back();
-        Block& next = blocks_[used_++];
-        next.bytes.clear();
-        next.bytes.reserve(std::max(kBlockBytes, text.size()));
-        next.first = count();
+void TextTable::start_block(std::size_t size) {
+    const std::size_t capacity = std::max(kBlockBytes, size);
+    if (used_ == blocks_.size()) {
+        blocks_.push_back({TableBlock(capacity), 0});
+    } else if (blocks_[used_].bytes.capacity() < size) {
+        blocks_[used_].bytes = TableBlock(capacity);
     }
-    Block& block = blocks_[used_ - 1];
-    starts_.push_back(static_cast<std::uint32_t>(block.bytes.size()));
-    block.bytes.append(text);
+    Block& block = blocks_[used_++];
+    block.bytes.clear();
+    block.first = count();
 }
 
 void TextTable::clear() {

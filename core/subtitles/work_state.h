@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/subtitles/table_block.h"
 #include "core/time/timecode.h"
 
 namespace cuewright {
@@ -24,8 +26,18 @@ public:
     // Element i, 1 <= i <= count(): all 29 bytes, trailing spaces included.
     std::string_view entry(std::size_t i) const;
     // Stores a new last element: the first 29 bytes of `text`, padded with
-    // spaces on the right.
-    void add(std::string_view text);
+    // spaces on the right. Inline, as Format adds every subtitle.
+    void add(std::string_view text) {
+        if (count_ % kRecordsPerBlock == 0) start_block();
+        char* record = blocks_[count_ / kRecordsPerBlock].extend(kTimeLineWidth);
+        if (text.size() >= kTimeLineWidth) {
+            std::memcpy(record, text.data(), kTimeLineWidth);  // the usual line, in one go
+        } else {
+            if (!text.empty()) std::memcpy(record, text.data(), text.size());
+            std::memset(record + text.size(), ' ', kTimeLineWidth - text.size());
+        }
+        ++count_;
+    }
     // No element; the blocks are kept for the adds that follow.
     void clear();
     // Frees the blocks kept that the adds since clear() did not reach.
@@ -36,9 +48,11 @@ public:
 private:
     static constexpr std::size_t kRecordsPerBlock = 32768;
     static constexpr std::size_t kBlockBytes = kRecordsPerBlock * kTimeLineWidth;
+    // The block of the next record ready: a kept one or a new one.
+    void start_block();
     // The first blocks hold the records, kRecordsPerBlock each but the last;
     // any after them are empty, kept for reuse.
-    std::vector<std::string> blocks_;
+    std::vector<TableBlock> blocks_;
     std::size_t count_ = 0;
 };
 
@@ -51,7 +65,17 @@ public:
     bool empty() const { return starts_.empty(); }
     // Element i, 1 <= i <= count().
     std::string_view entry(std::size_t i) const;
-    void add(std::string_view text);
+    void add(std::string_view text) {
+        // A text that does not fit starts a block; so does every text after
+        // one that ended beyond what an offset can hold.
+        constexpr std::size_t kFurthestStart = UINT32_MAX;
+        if (used_ == 0 || blocks_[used_ - 1].bytes.room() < text.size() ||
+            blocks_[used_ - 1].bytes.size() > kFurthestStart)
+            start_block(text.size());
+        TableBlock& block = blocks_[used_ - 1].bytes;
+        starts_.push_back(static_cast<std::uint32_t>(block.size()));
+        block.append(text);
+    }
     // No element; the blocks are kept for the adds that follow.
     void clear();
     // Frees the blocks kept that the adds since clear() did not reach.
@@ -62,9 +86,11 @@ public:
 private:
     static constexpr std::size_t kBlockBytes = std::size_t{1024} * 1024;
     struct Block {
-        std::string bytes;
+        TableBlock bytes;
         std::size_t first = 0;  // 0-based index of its first text
     };
+    // The next block in use, with room for at least `size` bytes.
+    void start_block(std::size_t size);
     std::vector<Block> blocks_;  // the first used_ hold the texts, the rest are kept for reuse
     std::size_t used_ = 0;
     std::vector<std::uint32_t> starts_;  // where each text starts in its block
