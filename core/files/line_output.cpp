@@ -19,9 +19,6 @@ namespace cuewright {
 
 namespace {
 
-// Large blocks: fewer system calls, and the disk sees long writes.
-constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
-
 // The folders of a commit's outputs, each flushed once, after the renames.
 void flush_folders(const std::vector<OutputFile*>& files, const WorkingFolder& working_folder) {
     flush_folder(working_folder, {});
@@ -69,26 +66,20 @@ LineOutput::LineOutput(WorkingFolder& folder, std::string_view name, std::string
 
 LineOutput::~LineOutput() = default;
 
-void LineOutput::write_line(std::string_view text) {
-    if (buffered_ + text.size() + kLineEnd.size() <= kBlockSize) {
-        if (!text.empty()) std::memcpy(buffer_.get() + buffered_, text.data(), text.size());
-        std::memcpy(buffer_.get() + buffered_ + text.size(), kLineEnd.data(), kLineEnd.size());
-        buffered_ += text.size() + kLineEnd.size();
-        return;
-    }
-    put(text);
-    put(kLineEnd);
+void LineOutput::write_line_across(std::string_view text) {
+    write_bytes(text);
+    write_bytes(kLineEnd);
 }
 
-void LineOutput::put(std::string_view bytes) {
-    if (buffered_ + bytes.size() > kBlockSize) {
-        file_.write({buffer_.get(), buffered_});
-        buffered_ = 0;
-        // A long line goes straight to the file rather than through a copy.
-        if (bytes.size() >= kBlockSize) return file_.write(bytes);
-    }
-    if (!bytes.empty()) std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
-    buffered_ += bytes.size();
+// The bytes do not fit in what is left of the block: the block is written
+// first.
+void LineOutput::put_across(std::string_view bytes) {
+    file_.write({buffer_.get(), buffered_});
+    buffered_ = 0;
+    // A long line goes straight to the file rather than through a copy.
+    if (bytes.size() >= kBlockSize) return file_.write(bytes);
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    buffered_ = bytes.size();
 }
 
 void LineOutput::finish() {

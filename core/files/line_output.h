@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,9 +29,21 @@ public:
     LineOutput(const LineOutput&) = delete;
     LineOutput& operator=(const LineOutput&) = delete;
 
-    void write_line(std::string_view text);
-    // Writes bytes as they are, for a file copied whole.
-    void write_bytes(std::string_view bytes) { put(bytes); }
+    // Called for every line, so what fits in the block is copied here,
+    // inline; the rest goes out of line.
+    void write_line(std::string_view text) {
+        if (text.size() + kLineEnd.size() > kBlockSize - buffered_) return write_line_across(text);
+        if (!text.empty()) std::memcpy(buffer_.get() + buffered_, text.data(), text.size());
+        std::memcpy(buffer_.get() + buffered_ + text.size(), kLineEnd.data(), kLineEnd.size());
+        buffered_ += text.size() + kLineEnd.size();
+    }
+    // Writes bytes as they are, for a file copied whole or an entry's own
+    // bytes.
+    void write_bytes(std::string_view bytes) {
+        if (bytes.size() > kBlockSize - buffered_) return put_across(bytes);
+        if (!bytes.empty()) std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+        buffered_ += bytes.size();
+    }
 
     // Which file it replaces (OutputFile::identity).
     std::string identity() const { return file_.identity(); }
@@ -49,7 +64,11 @@ public:
     friend void commit_together(std::span<LineOutput* const> outputs, WorkingFolder& working_folder);
 
 private:
-    void put(std::string_view bytes);
+    // Large blocks: fewer system calls, and the disk sees long writes.
+    static constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
+
+    void write_line_across(std::string_view text);
+    void put_across(std::string_view bytes);
     void finish();
 
     OutputFile file_;
