@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "core/text/short_copy.h"
 
 namespace cuewright {
 
@@ -34,7 +35,7 @@ public:
     }
     // `bytes.size()` <= room().
     void append(std::string_view bytes) {
-        if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
+        if (!bytes.empty()) copy_short(extend(bytes.size()), bytes.data(), bytes.size());
     }
     // No byte written; the room stays.
     void clear() { size_ = 0; }
