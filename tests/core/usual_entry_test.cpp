@@ -114,7 +114,12 @@ TEST(UsualEntry, FindsTheSameEntriesInARowFromRawBytes) {
         for (std::size_t size = 0; size <= usual.size(); ++size) cases.push_back(usual.substr(0, size));
         all += usual;
     }
-    for (const std::string& other : kOtherShapes) cases.push_back(all + other + all);
+    for (const std::string& other : kOtherShapes) {
+        std::string row = all;
+        row += other;
+        row += all;
+        cases.push_back(row);
+    }
     for (const std::string& bytes : cases) {
         std::vector<UsualPlace> places(3);
         const UsualRow row = usual_row(bytes.data(), bytes.data() + bytes.size(), places);
