@@ -40,6 +40,27 @@ std::size_t next_stop(std::string_view bytes, std::size_t at) {
     return bytes.size();
 }
 
+// How many digits stand at `at`, sixteen bytes at a time where the
+// processor has the instructions for it.
+std::size_t digits_at(std::string_view bytes, std::size_t at) {
+    const char* const first = bytes.data();
+    std::size_t end = at;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    for (; end + 16 <= bytes.size(); end += 16) {
+        // Less '0', unsigned: a digit is no higher than 9.
+        const __m128i offset =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + end)), zero);
+        const int digits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset));
+        const auto others = static_cast<unsigned>(~digits & 0xFFFF);
+        if (others != 0) return end + static_cast<std::size_t>(std::countr_zero(others)) - at;
+    }
+#endif
+    while (end < bytes.size() && is_digit(first[end])) ++end;
+    return end - at;
+}
+
 bool line_end_at(std::string_view bytes, std::size_t at) {
     return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
 }
@@ -187,6 +208,37 @@ bool add_usual_body(std::string_view bytes, UsualEntry& entry) {
     entry.size += body->size;
     entry.lines += body->lines;
     return true;
+}
+
+std::optional<FollowingEntry> following_usual_entry(std::string_view bytes) {
+    constexpr std::size_t kIndexAt = kLineEnd.size();
+    if (!line_end_at(bytes, 0)) return std::nullopt;
+    const std::size_t index_size = digits_at(bytes, kIndexAt);
+    std::size_t at = kIndexAt + index_size;
+    if (index_size == 0 || !line_end_at(bytes, at) || (index_size == 1 && bytes[kIndexAt] == '1'))
+        return std::nullopt;
+    FollowingEntry entry;
+    entry.time_line_at = at + kLineEnd.size();
+    at = entry.time_line_at + kTimeLineShape.size();
+    if (bytes.size() < at + kLineEnd.size() || !is_usual_time_line(bytes.data() + entry.time_line_at) ||
+        !line_end_at(bytes, at))
+        return std::nullopt;
+    at += kLineEnd.size();
+    entry.lines = 3;
+    for (bool first = true;; first = false) {
+        const std::size_t end = next_stop(bytes, at);
+        if (end == at || !line_end_at(bytes, end)) return std::nullopt;
+        const char front = bytes[at];
+        if (is_blank(front) || front == ';' || is_blank(bytes[end - 1])) return std::nullopt;
+        // Only a line that starts as a number does can be one.
+        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
+        if (!first && may_be_number && is_number_text(bytes.substr(at, end - at))) return std::nullopt;
+        at = end + kLineEnd.size();
+        ++entry.lines;
+        if (line_end_at(bytes, at)) break;
+    }
+    entry.size = at;
+    return entry;
 }
 
 std::optional<UsualEntry> usual_entry(std::string_view bytes) {

@@ -60,6 +60,19 @@ bool add_usual_body(std::string_view bytes, UsualEntry& entry);
 // `bytes`; the first text line may be a number when `first_may_be_number`.
 std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_number);
 
+// A usual entry that follows the last text line of the one before it, with
+// nothing between but the empty line that closes that one: that empty line,
+// an index line other than "1", the time line and the text lines, which
+// must be followed by the empty line that closes this entry, left for the
+// next. Read line by line, such an entry is written back as its bytes stand
+// but for its time line, so a run of them can be copied whole.
+struct FollowingEntry {
+    std::size_t time_line_at = 0;  // where the time line starts
+    std::size_t size = 0;          // bytes taken, through the CR LF ending the last text line
+    std::size_t lines = 0;         // lines taken
+};
+std::optional<FollowingEntry> following_usual_entry(std::string_view bytes);
+
 // Calls `each` with every text line of a body's texts, in order.
 template <typename Each>
 void for_each_text_line(std::string_view texts, Each each) {

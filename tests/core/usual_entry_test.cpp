@@ -150,5 +150,43 @@ TEST(UsualEntry, FindsTheSameEntriesInARowFromRawBytes) {
     }
 }
 
+// An entry that follows the text of the one before: its one empty line
+// first, and the empty line after it left for the next.
+TEST(FollowingUsualEntry, TakesTheEntryUpToTheEmptyLineThatClosesIt) {
+    const std::string bytes = crlf({"", "12", kTime, "2012", "Hello,", "", "13"});
+    const auto entry = following_usual_entry(bytes);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(bytes.substr(entry->time_line_at, kTime.size()), kTime);
+    EXPECT_EQ(bytes.substr(entry->size), crlf({"", "13"}));
+    EXPECT_EQ(entry->lines, 5u);
+    for (const char* index : {"01", "2", "10", "1000000"})
+        EXPECT_TRUE(following_usual_entry(crlf({"", index, kTime, "2012", ""}))) << index;
+}
+
+TEST(FollowingUsualEntry, LeavesEveryOtherShapeAlone) {
+    const std::vector<std::string> others = {
+        crlf({"2", kTime, "Text", ""}),          // no empty line before the index
+        crlf({"", "", "2", kTime, "Text", ""}),  // two of them
+        crlf({"", "1", kTime, "Text", ""}),      // the first index
+        crlf({"", "2", kTime, "Text"}),          // not closed by an empty line in the bytes
+        crlf({"", "2", kTime, "Text", "2012", ""}),
+        crlf({"", "2", kTime, "Text", " "}),
+        crlf({"", "2", kTime, " Text", ""}),
+        crlf({"", "2", kTime, ";Text", ""}),
+        crlf({"", "2", kTime, "a > b", ""}),
+        crlf({"", "2", kTime, ""}),
+        crlf({"", "2", "00:60:01,000 --> 00:00:02,500", "Text", ""}),
+        crlf({"", "2", kTime + " X1:40", "Text", ""}),
+        crlf({"", "+2", kTime, "Text", ""}),
+        "\r\n2\r\n" + kTime + "\r\nText\n\r\n",
+        "\n2\r\n" + kTime + "\r\nText\r\n\r\n",
+        "\r\n2\r\n" + kTime.substr(0, 20),
+        "\r\n",
+        "",
+    };
+    for (const std::string& bytes : others)
+        EXPECT_FALSE(following_usual_entry(bytes)) << ::testing::PrintToString(bytes);
+}
+
 }  // namespace
 }  // namespace cuewright
