@@ -113,16 +113,7 @@ const char* head_at(const char* at, const char* end, UsualPlace& place) {
         ++place.lines;
     }
     const char* const index = at;
-#if defined(__SSE2__) || defined(_M_X64)
-    // An index of fewer than sixteen digits in one look.
-    if (end - at >= 16) {
-        const __m128i offset =
-            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-        at += std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits)));
-    }
-#endif
-    while (at < end && is_digit(*at)) ++at;
+    at += digits_at({at, static_cast<std::size_t>(end - at)}, 0);
     if (at == index || !line_end(at)) return nullptr;
     at += kLineEnd.size();
     if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
