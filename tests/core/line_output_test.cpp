@@ -142,7 +142,8 @@ TEST(BlocksOfAnOutput, TheWritersThreadHoldsOffTheEndingSignals) {
             ++elsewhere;
             sigset_t blocked;
             pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
-            held += sigismember(&blocked, SIGINT) && sigismember(&blocked, SIGTERM) && sigismember(&blocked, SIGHUP);
+            held += sigismember(&blocked, SIGINT) && sigismember(&blocked, SIGTERM) &&
+                    sigismember(&blocked, SIGHUP);
         };
         LineOutput output(working, "out.txt");
         write_pieces(output, {{110'000, 38}});
