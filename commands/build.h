@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/messages/message.h"
+#include "core/subtitles/usual_entry.h"
 #include "core/subtitles/work_state.h"
 
 namespace cuewright {
@@ -19,6 +20,7 @@ struct BuildResult {
 
 // Joins subtitle.txt and subtitle.dat of `folder` into a newly numbered
 // sous-titres.srt. Throws Failure; a failed run leaves the output as it was.
-BuildResult build_command(const std::filesystem::path& folder);
+// `reading`: see EntryReading.
+BuildResult build_command(const std::filesystem::path& folder, EntryReading reading = EntryReading::Whole);
 
 }  // namespace cuewright

@@ -1,13 +1,17 @@
 #include "commands/format.h"
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "core/files/channels.h"
 #include "core/files/file_names.h"
+#include "core/files/line_output.h"
 #include "core/files/replaced_file.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/subtitle_reader.h"
+#include "core/text/short_copy.h"
 
 namespace cuewright {
 
@@ -83,6 +87,48 @@ Failure no_subtitle(const FormatResult& result, const std::filesystem::path& fol
     return Failure(std::move(message));
 }
 
+// The lines of one output gathered before they are written, so that the
+// subtitle.txt being replaced is compared a run at a time, not line by line.
+class StagedLines {
+public:
+    StagedLines(LineOutput& output, ReplacedFile* old) : output_(output), old_(old) {}
+
+    void add(std::string_view text) {
+        const std::size_t size = text.size() + kLineEnd.size();
+        if (used_ + size > kStageSize) {
+            flush();
+            if (size > kStageSize) {
+                put(text);
+                put(kLineEnd);
+                return;
+            }
+        }
+        char* const at = stage_.get() + used_;
+        copy_short(at, text.data(), text.size());
+        std::memcpy(at + text.size(), kLineEnd.data(), kLineEnd.size());
+        used_ += size;
+    }
+
+    // Writes what was gathered; before the output is closed.
+    void flush() {
+        put({stage_.get(), used_});
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kStageSize = std::size_t{64} * 1024;
+
+    void put(std::string_view bytes) {
+        output_.write_bytes(bytes);
+        if (old_) old_->compare(bytes);
+    }
+
+    LineOutput& output_;
+    ReplacedFile* old_;
+    std::unique_ptr<char[]> stage_ = std::make_unique_for_overwrite<char[]>(kStageSize);
+    std::size_t used_ = 0;
+};
+
 // Writes the two files and, when `tables` is given, fills them with the same
 // subtitles.
 FormatResult split(const std::filesystem::path& folder, WorkState* tables, EntryReading reading) {
@@ -97,16 +143,28 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     FormatResult result;
     LineInput& input = channels.input(kInput);
     SubtitleReader subtitles(input, reading);
-    while (const auto subtitle = subtitles.next()) {
-        channels.write_line(kTimes, subtitle->time_line);
-        channels.write_line(kTexts, subtitle->text);
-        old_texts.compare_line(subtitle->text);
+    StagedLines times(channels.output(kTimes), nullptr);
+    StagedLines texts(channels.output(kTexts), &old_texts);
+    const auto put = [&](const Subtitle& subtitle) {
+        times.add(subtitle.time_line);
+        texts.add(subtitle.text);
         if (tables) {
-            tables->Time_Table.add(subtitle->time_line);
-            tables->Text_Table.add(subtitle->text);
+            tables->Time_Table.add(subtitle.time_line);
+            tables->Text_Table.add(subtitle.text);
         }
+    };
+    for (;;) {
+        const auto run = subtitles.usual_run();
+        for (const Subtitle& subtitle : run) put(subtitle);
+        result.subtitles += run.size();
+        if (!run.empty()) continue;
+        const auto subtitle = subtitles.next();
+        if (!subtitle) break;
+        put(*subtitle);
         ++result.subtitles;
     }
+    times.flush();
+    texts.flush();
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
     result.broken_entries = subtitles.broken();

@@ -1,6 +1,7 @@
 // Format and Synchro on an arbitrary input, reading usual entries whole and
-// every line one by one: both readings must write the same bytes and tell
-// the same, or fail with the same message.
+// every line one by one, and Build on the input split at its first NUL byte
+// into texts and times: both readings must write the same bytes and tell the
+// same, or fail with the same message.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/files/file_names.h"
@@ -52,6 +54,17 @@ std::string synchro_told(EntryReading reading) {
     }
 }
 
+std::string build_told(EntryReading reading) {
+    try {
+        const BuildResult result = build_command(fuzzing::folder(), reading);
+        return contents(kSousTitresSrt) + "|" + std::to_string(result.entries) + " " +
+               std::to_string(result.text_lines) + " " + std::to_string(result.time_lines) + " " +
+               result.warning.text();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,5 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (format_told(EntryReading::Whole) != format_told(EntryReading::LineByLine)) std::abort();
     fuzzing::put(kSousTitresSrt, input);
     if (synchro_told(EntryReading::Whole) != synchro_told(EntryReading::LineByLine)) std::abort();
+    const auto pair = fuzzing::parts(data, size, 2);
+    fuzzing::put(kSubtitleTxt, pair[0]);
+    fuzzing::put(kSubtitleDat, pair[1]);
+    if (build_told(EntryReading::Whole) != build_told(EntryReading::LineByLine)) std::abort();
     return 0;
 }

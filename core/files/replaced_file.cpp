@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/files/folder_entries.h"
-#include "core/files/line_output.h"
 
 namespace cuewright {
 
@@ -34,6 +33,7 @@ bool ReplacedFile::fill() {
 }
 
 void ReplacedFile::compare(std::string_view bytes) {
+    if (!file_) return;
     while (!differs_ && !bytes.empty()) {
         if (!fill()) {
             differs_ = true;  // the new file is longer
@@ -44,12 +44,6 @@ void ReplacedFile::compare(std::string_view bytes) {
         position_ += length;
         bytes.remove_prefix(length);
     }
-}
-
-void ReplacedFile::compare_line(std::string_view text) {
-    if (!file_) return;
-    compare(text);
-    compare(kLineEnd);
 }
 
 bool ReplacedFile::differs() {

@@ -10,7 +10,7 @@
 
 namespace cuewright {
 
-// A working file about to be replaced, compared with the lines that will
+// A working file about to be replaced, compared with the bytes that will
 // replace it as they are written, a block of the old file at a time, so
 // neither file is ever held whole for the comparison.
 class ReplacedFile {
@@ -23,10 +23,10 @@ public:
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
 
-    // The next line written, followed by its line end.
-    void compare_line(std::string_view text);
+    // The next bytes written, as many lines at once as the writer has.
+    void compare(std::string_view bytes);
 
-    // Whether the old file exists and its bytes differ from the lines
+    // Whether the old file exists and its bytes differ from the bytes
     // given, a longer old file included; the comparison ends and the file
     // is closed. Throws Failure.
     bool differs();
@@ -35,7 +35,6 @@ public:
     std::string bytes() const;
 
 private:
-    void compare(std::string_view bytes);
     // Makes the next unread bytes of the old file available; false at its end.
     bool fill();
 

@@ -1,12 +1,24 @@
 #include "core/subtitles/subtitle_reader.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/subtitles/line_reader.h"
 #include "core/text/numbers.h"
+#include "core/text/short_copy.h"
 #include "core/time/timecode.h"
 
 namespace cuewright {
+
+namespace {
+
+// Entries in a run, and the bytes of its joined texts: enough for the calls
+// to cost little against the entries.
+constexpr std::size_t kRunEntries = 512;
+constexpr std::size_t kJoinedBytes = std::size_t{64} * 1024;
+constexpr std::size_t kLineEndSize = 2;  // CR LF
+
+}  // namespace
 
 std::optional<Subtitle> SubtitleReader::next() {
     if (!started_) {
@@ -65,8 +77,10 @@ std::optional<Subtitle> SubtitleReader::next() {
 std::optional<Subtitle> SubtitleReader::take_usual() {
     // The head found last time is good only for the very next look.
     const char* const known_head_at = std::exchange(next_head_at_, nullptr);
+    const char* const run_stopped_at = std::exchange(run_stopped_at_, nullptr);
     if (reading_ != EntryReading::Whole || (open_ && has_text_)) return std::nullopt;
     const std::string_view bytes = input_.unread();
+    if (!open_ && run_stopped_at == bytes.data()) return std::nullopt;
     std::string_view time_line;
     UsualBody body;
     std::size_t size = 0;
@@ -101,7 +115,6 @@ std::optional<Subtitle> SubtitleReader::take_usual() {
     if (!open_) ++ordinal_;
     open_ = false;
     // One text line is handed out where it lies; more are joined.
-    constexpr std::size_t kLineEndSize = 2;  // CR LF
     std::string_view text = body.texts.substr(0, body.texts.size() - kLineEndSize);
     if (text.find('\r') != std::string_view::npos) {
         done_text_.clear();
@@ -116,6 +129,68 @@ std::optional<Subtitle> SubtitleReader::take_usual() {
         time_line = done_time_line_;
     }
     return Subtitle{time_line, text};
+}
+
+// The same conditions as take_usual's, entry after entry: each is usual, and
+// so is the head of the one after it.
+std::span<const Subtitle> SubtitleReader::usual_run() {
+    next_head_at_ = nullptr;
+    if (reading_ != EntryReading::Whole || !started_ || pending_ || open_) return {};
+    const std::string_view bytes = input_.unread();
+    if (bytes.empty() || run_stopped_at_ == bytes.data()) return {};
+    if (!run_) {
+        run_ = std::make_unique<Subtitle[]>(kRunEntries);
+        joined_ = std::make_unique<char[]>(kJoinedBytes);
+    }
+    const char* const first = bytes.data();
+    const char* const end = first + bytes.size();
+    std::size_t count = 0;
+    std::size_t lines = 0;
+    std::size_t joined = 0;
+    const char* at = first;
+    UsualPlace place;
+    const char* body = usual_head_at(at, end, place);
+    while (count < kRunEntries) {
+        const char* const next = body == nullptr ? nullptr : usual_body_at(body, end, place);
+        UsualPlace next_place;
+        const char* const next_body = next == nullptr ? nullptr : usual_head_at(next, end, next_place);
+        if (next_body == nullptr) {
+            run_stopped_at_ = at;
+            break;
+        }
+        std::string_view text(place.texts, static_cast<std::size_t>(place.first_end - place.texts));
+        if (place.first_end + kLineEndSize != place.texts_end) {
+            // More than one line: the lines hold no CR, so each one ends theirs.
+            const std::size_t most = static_cast<std::size_t>(place.texts_end - place.texts);
+            if (joined + most > kJoinedBytes) break;
+            char* const out = joined_.get() + joined;
+            copy_short(out, text.data(), text.size());
+            std::size_t size = text.size();
+            for (const char* line = place.first_end + kLineEndSize;;) {
+                const char* const line_end =
+                    line == place.last
+                        ? place.texts_end - kLineEndSize
+                        : static_cast<const char*>(
+                              std::memchr(line, '\r', static_cast<std::size_t>(place.texts_end - line)));
+                out[size++] = ' ';
+                copy_short(out + size, line, static_cast<std::size_t>(line_end - line));
+                size += static_cast<std::size_t>(line_end - line);
+                if (line == place.last) break;
+                line = line_end + kLineEndSize;
+            }
+            text = {out, size};
+            joined += size;
+        }
+        run_[count++] = Subtitle{{place.time_line, kTimeLineWidth}, text};
+        lines += place.lines;
+        at = next;
+        place = next_place;
+        body = next_body;
+    }
+    if (count == 0) return {};
+    input_.take(static_cast<std::size_t>(at - first), lines);
+    ordinal_ += count;
+    return {run_.get(), count};
 }
 
 void SubtitleReader::read() {

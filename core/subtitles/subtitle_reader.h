@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,11 @@ public:
     // call. No value once the input runs out.
     std::optional<Subtitle> next();
 
+    // The usual entries that come next, taken whole in a row, as next()
+    // would hand them out one by one; empty where next() must read on. Their
+    // views stay valid until the next call of either.
+    std::span<const Subtitle> usual_run();
+
     // Subtitles without text met so far, and the first of them, counted
     // among all subtitles in the input's order (0 when none).
     std::size_t left_out() const { return left_out_; }
@@ -70,7 +77,12 @@ private:
     // whole ended, and where it lies in the block.
     UsualEntry next_head_;
     const char* next_head_at_ = nullptr;
-    std::string index_line_;  // kept while the line after it is read
+    // Where the last run stopped at an entry that is not taken whole: the
+    // next look there is spared.
+    const char* run_stopped_at_ = nullptr;
+    std::unique_ptr<Subtitle[]> run_;
+    std::unique_ptr<char[]> joined_;  // the run's texts of more than one line, joined
+    std::string index_line_;          // kept while the line after it is read
     // The subtitle being gathered, and the one last handed out.
     bool open_ = false;
     bool has_text_ = false;

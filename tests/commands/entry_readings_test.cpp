@@ -1,9 +1,10 @@
-// Format and Synchro read usual entries whole where they can; reading every
-// line one by one must write the same bytes and tell the same. Both
-// readings run on generated files of usual entries, on the same files
-// mutated at random (line ends, blanks, comments, arrows, numbers, stray
-// bytes), and on files longer than a block, so that entries cross the
-// blocks' edges.
+// Format and Synchro read usual entries whole where they can, and Build
+// copies plain text and time lines straight from the blocks read; reading
+// every line one by one must write the same bytes and tell the same. Both
+// readings run on generated files of usual entries (pairs of texts and times
+// for Build), on the same files mutated at random (line ends, blanks,
+// comments, arrows, numbers, stray bytes), on files longer than a block, so
+// that entries cross the blocks' edges, and for Build in small blocks too.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/build.h"
 #include "commands/format.h"
 #include "commands/synchro.h"
 #include "core/files/file_names.h"
 #include "core/messages/failure.h"
+#include "core/subtitles/joined_entries.h"
 #include "core/text/paths.h"
 #include "test_support.h"
 
@@ -40,13 +43,24 @@ public:
     std::string usual(int count) {
         std::string srt;
         for (int i = 1; i <= count; ++i) {
-            srt += std::to_string(pick(0, 9) == 0 ? 1 : i) + "\r\n" + digits(2) + ":" + digits(2) + ":" +
-                   digits(2) + "," + digits(3) + " --> " + digits(2) + ":" + digits(2) + ":" + digits(2) +
-                   "," + digits(3) + "\r\n";
+            srt += std::to_string(pick(0, 9) == 0 ? 1 : i) + "\r\n" + time_line() + "\r\n";
             for (int line = pick(1, 3); line > 0; --line) srt += text() + "\r\n";
             srt += "\r\n";
         }
         return srt;
+    }
+
+    // What Format writes for Build: a text line or a time line for each of
+    // `count` subtitles.
+    std::string texts(int count) {
+        std::string txt;
+        for (int i = 0; i < count; ++i) txt += text() + "\r\n";
+        return txt;
+    }
+    std::string times(int count) {
+        std::string dat;
+        for (int i = 0; i < count; ++i) dat += time_line() + "\r\n";
+        return dat;
     }
 
     // The same with a few edits where a reading could go wrong.
@@ -87,6 +101,10 @@ private:
         for (int i = 0; i < count; ++i) text += static_cast<char>('0' + pick(0, 9));
         return text;
     }
+    std::string time_line() {
+        return digits(2) + ":" + digits(2) + ":" + digits(2) + "," + digits(3) + " --> " + digits(2) + ":" +
+               digits(2) + ":" + digits(2) + "," + digits(3);
+    }
     std::string text() {
         static const char* const kWords[] = {"Hello", "world,", "caf\xC3\xA9", "-",    "[music]", "x:y",
                                              "42",    "3.5",    "a\tb",        "It's", "WHAT?",   "<i>"};
@@ -116,7 +134,11 @@ std::string format_told(const std::filesystem::path& folder, EntryReading readin
                            std::to_string(result.first_broken_line) + " " + result.warning.text();
         for (const auto& entry : entries_of(state.Time_Table)) told += "|" + entry;
         for (const auto& entry : entries_of(state.Text_Table)) told += "|" + entry;
-        return told;
+        // The command line's Format keeps no tables and writes the same.
+        for (const char* name : {kSubtitleTxt, kSubtitleDat, kKeptSubtitleTxt})
+            std::filesystem::remove(folder / name);
+        format_command(folder, reading);
+        return told + "|" + read_file(folder / kSubtitleTxt) + "|" + read_file(folder / kSubtitleDat);
     } catch (const Failure& failure) {
         return std::string("failed: ") + failure.what();
     }
@@ -132,6 +154,52 @@ std::string synchro_told(const std::filesystem::path& folder, const SyncTexts& t
     } catch (const Failure& failure) {
         return std::string("failed: ") + failure.what();
     }
+}
+
+std::string build_told(const std::filesystem::path& folder, EntryReading reading) {
+    try {
+        const BuildResult result = build_command(folder, reading);
+        return read_file(folder / kSousTitresSrt) + "|" + std::to_string(result.entries) + " " +
+               std::to_string(result.text_lines) + " " + std::to_string(result.time_lines) + " " +
+               result.warning.text();
+    } catch (const Failure& failure) {
+        return std::string("failed: ") + failure.what();
+    }
+}
+
+// Build's joining of two texts read in blocks of `block` bytes: the bytes
+// written and the lines counted.
+std::string joined(const std::string& txt, const std::string& dat, EntryReading reading, std::size_t block,
+                   CopySteps steps = CopySteps::Widest) {
+    LineInput texts(text_source(txt, block), block);
+    LineInput times(text_source(dat, block), block);
+    std::string told;
+    const JoinedCounts counts = join_entries(
+        texts, times, [&](std::string_view bytes) { told += bytes; }, reading, steps);
+    return told + "|" + std::to_string(counts.entries) + " " + std::to_string(counts.text_lines) + " " +
+           std::to_string(counts.time_lines);
+}
+
+// Compares Build's two readings on one pair of files, and the joining in
+// small blocks, in both steps of the copy, with the line-by-line reading in
+// large ones.
+::testing::AssertionResult builds_agree(const std::filesystem::path& folder, const std::string& txt,
+                                        const std::string& dat, bool small_blocks) {
+    write_file(folder / kSubtitleTxt, txt);
+    write_file(folder / kSubtitleDat, dat);
+    if (build_told(folder, EntryReading::Whole) != build_told(folder, EntryReading::LineByLine))
+        return ::testing::AssertionFailure() << "Build differs on " << ::testing::PrintToString(txt)
+                                             << " and " << ::testing::PrintToString(dat);
+    if (!small_blocks) return ::testing::AssertionSuccess();
+    const std::string line_by_line = joined(txt, dat, EntryReading::LineByLine, LineInput::kDefaultBlockSize);
+    for (const std::size_t block : {1u, 2u, 5u, 16u, 17u, 30u, 31u, 64u, 257u})
+        for (const EntryReading reading : {EntryReading::Whole, EntryReading::LineByLine})
+            for (const CopySteps steps : {CopySteps::Widest, CopySteps::Narrow})
+                if (joined(txt, dat, reading, block, steps) != line_by_line)
+                    return ::testing::AssertionFailure()
+                           << "Build differs in blocks of " << block << " on "
+                           << ::testing::PrintToString(txt) << " and " << ::testing::PrintToString(dat);
+    return ::testing::AssertionSuccess();
 }
 
 // Compares the two readings of both commands on one file; true when they agree.
@@ -158,6 +226,21 @@ TEST(EntryReadings, WriteTheSameForUsualAndMutatedFiles) {
     }
 }
 
+// Pairs of as many lines and of a few more in one file than in the other,
+// so that the warning's counts are compared too.
+TEST(EntryReadings, BuildWritesTheSameForUsualAndMutatedPairs) {
+    InMemoryFolder folder;
+    Files files(2027);
+    for (int pair = 0; pair < 300; ++pair) {
+        const int count = pair % 12;
+        const std::string txt = files.texts(count + (pair % 5 == 0 ? 2 : 0));
+        const std::string dat = files.times(count + (pair % 7 == 0 ? 1 : 0));
+        ASSERT_TRUE(builds_agree(folder.path(), txt, dat, true));
+        ASSERT_TRUE(builds_agree(folder.path(), files.mutated(txt), files.mutated(dat), true));
+        ASSERT_TRUE(builds_agree(folder.path(), files.mutated(txt), dat, true));
+    }
+}
+
 TEST(EntryReadings, WriteTheSameAcrossTheBlocksEdges) {
     InMemoryFolder folder;
     Files files(72);
@@ -168,6 +251,18 @@ TEST(EntryReadings, WriteTheSameAcrossTheBlocksEdges) {
     std::string edited = usual;
     for (int round = 0; round < 40; ++round) edited = files.mutated(edited);
     EXPECT_TRUE(readings_agree(folder.path(), edited));
+
+    // About 1.5 MB of texts and 1 MB of times.
+    const std::string txt = files.texts(30'000);
+    const std::string dat = files.times(30'000);
+    EXPECT_TRUE(builds_agree(folder.path(), txt, dat, false));
+    std::string edited_txt = txt;
+    std::string edited_dat = dat;
+    for (int round = 0; round < 40; ++round) {
+        edited_txt = files.mutated(edited_txt);
+        edited_dat = files.mutated(edited_dat);
+    }
+    EXPECT_TRUE(builds_agree(folder.path(), edited_txt, edited_dat, false));
 }
 
 }  // namespace

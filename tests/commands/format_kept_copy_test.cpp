@@ -43,6 +43,10 @@ std::string with_last_byte(std::string text, char last) {
     text[text.size() - 3] = last;  // before the last line end
     return text;
 }
+std::string with_byte_at(std::string text, std::size_t at, char byte) {
+    text[at] = byte;
+    return text;
+}
 
 struct KeptCase {
     const char* name;
@@ -100,7 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"AnEmptyFile", kSrt, "", std::nullopt, true},
                       KeptCase{"ALargeFileTheSame", kManySrt, kManyTexts, std::nullopt, false},
                       KeptCase{"ALargeFileDifferingInItsLastByte", kManySrt, with_last_byte(kManyTexts, '!'),
-                               std::nullopt, true}),
+                               std::nullopt, true},
+                      // The bytes on either side of where the comparison reads the next 64 KiB.
+                      KeptCase{"ALargeFileDifferingAtTheEndOfABlock", kManySrt,
+                               with_byte_at(kManyTexts, 65535, '!'), std::nullopt, true},
+                      KeptCase{"ALargeFileDifferingAtTheStartOfABlock", kManySrt,
+                               with_byte_at(kManyTexts, 65536, '!'), std::nullopt, true},
+                      KeptCase{"ALargeFileOneByteShorter", kManySrt,
+                               kManyTexts.substr(0, kManyTexts.size() - 1), std::nullopt, true},
+                      KeptCase{"ALargeFileOneByteLonger", kManySrt, kManyTexts + "\n", std::nullopt, true}),
     testing::CaseName());
 
 // Subtitles left out and a kept copy: both are told, in one notice.

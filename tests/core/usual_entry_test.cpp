@@ -31,35 +31,36 @@ TEST(UsualEntry, TakesTheEntryThroughItsEmptyLineWithItsParts) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Hello,", "world."}));
 }
 
-// Everything else is left to the line-by-line reading.
+// Every other shape, which is left to the line-by-line reading.
+const std::vector<std::string> kOtherShapes = {
+    crlf({"1", kTime, "Text"}),              // not ended by an empty line in the bytes
+    crlf({"1", kTime, ""}),                  // no text
+    crlf({"1", kTime, "Text", " "}),         // a blank line is not empty
+    crlf({"1", kTime, "Text", "2012", ""}),  // a number after the first text line
+    crlf({"1", kTime, " Text", ""}),         // blanks at either end
+    crlf({"1", kTime, "Text\t", ""}),
+    crlf({"1", kTime, ";Text", ""}),            // a comment
+    crlf({"1", kTime, "a -> b", ""}),           // a possible arrow
+    crlf({"1", kTime + " X1:40", "Text", ""}),  // more than the two times
+    crlf({"1", "00:00:01.000 --> 00:00:02,500", "Text", ""}),
+    crlf({"1", "0:00:01,000 --> 00:00:02,500", "Text", ""}),
+    crlf({"1", "00:00:01,000 -->  00:00:02,50", "Text", ""}),
+    crlf({"1", "00:0a:01,000 --> 00:00:02,500", "Text", ""}),
+    crlf({"1", "00:60:01,000 --> 00:00:02,500", "Text", ""}),  // minutes or seconds beyond 59
+    crlf({"1", "00:00:01,000 --> 00:00:60,500", "Text", ""}),
+    crlf({"+1", kTime, "Text", ""}),  // an index that is no plain number
+    crlf({"1 ", kTime, "Text", ""}),
+    crlf({"1", "", kTime, "Text", ""}),  // the time line not right after the index
+    "1\n" + kTime + "\nText\n\n",        // other line ends
+    "1\r\n" + kTime + "\r\nText\r\r\n\r\n",
+    "1\r\n" + kTime + "\r\nText\n\r\n",
+    "1\r\n" + kTime + "\r\nText\r\n\r",
+    "1\r\n" + kTime.substr(0, 20),  // cut off
+    "",
+};
+
 TEST(UsualEntry, LeavesEveryOtherShapeAlone) {
-    const std::vector<std::string> others = {
-        crlf({"1", kTime, "Text"}),              // not ended by an empty line in the bytes
-        crlf({"1", kTime, ""}),                  // no text
-        crlf({"1", kTime, "Text", " "}),         // a blank line is not empty
-        crlf({"1", kTime, "Text", "2012", ""}),  // a number after the first text line
-        crlf({"1", kTime, " Text", ""}),         // blanks at either end
-        crlf({"1", kTime, "Text\t", ""}),
-        crlf({"1", kTime, ";Text", ""}),            // a comment
-        crlf({"1", kTime, "a -> b", ""}),           // a possible arrow
-        crlf({"1", kTime + " X1:40", "Text", ""}),  // more than the two times
-        crlf({"1", "00:00:01.000 --> 00:00:02,500", "Text", ""}),
-        crlf({"1", "0:00:01,000 --> 00:00:02,500", "Text", ""}),
-        crlf({"1", "00:00:01,000 -->  00:00:02,50", "Text", ""}),
-        crlf({"1", "00:0a:01,000 --> 00:00:02,500", "Text", ""}),
-        crlf({"1", "00:60:01,000 --> 00:00:02,500", "Text", ""}),  // minutes or seconds beyond 59
-        crlf({"1", "00:00:01,000 --> 00:00:60,500", "Text", ""}),
-        crlf({"+1", kTime, "Text", ""}),  // an index that is no plain number
-        crlf({"1 ", kTime, "Text", ""}),
-        crlf({"1", "", kTime, "Text", ""}),  // the time line not right after the index
-        "1\n" + kTime + "\nText\n\n",        // other line ends
-        "1\r\n" + kTime + "\r\nText\r\r\n\r\n",
-        "1\r\n" + kTime + "\r\nText\n\r\n",
-        "1\r\n" + kTime + "\r\nText\r\n\r",
-        "1\r\n" + kTime.substr(0, 20),  // cut off
-        "",
-    };
-    for (const std::string& bytes : others)
+    for (const std::string& bytes : kOtherShapes)
         EXPECT_FALSE(usual_entry(bytes)) << ::testing::PrintToString(bytes);
 }
 
@@ -96,6 +97,47 @@ TEST(UsualEntry, TakesTheHeadAloneAndThenTheBody) {
     auto cut = usual_head(crlf({"7", kTime, "Text"}));
     ASSERT_TRUE(cut);
     EXPECT_FALSE(add_usual_body(crlf({"7", kTime, "Text"}), *cut));
+}
+
+// The places found from raw bytes, entry after entry, are those of
+// usual_head and add_usual_body, where they find an entry and where they
+// find none: on every shape above, on usual ones of every kind, and on each
+// cut short at every byte.
+TEST(UsualEntry, FindsThePlacesOfTheSameEntriesFromRawBytes) {
+    std::vector<std::string> cases = kOtherShapes;
+    for (const std::string& usual :
+         {crlf({"1", kTime, "Text", ""}), crlf({"", "", "12", kTime, "Hello,", "world.", "", "13"}),
+          crlf({"1", kTime, "2012", "Text", "", ""}), crlf({"123456789012345678", kTime, "Long index", ""}),
+          crlf({"7", kTime, "One", "Two", "Three", "Four", "", "8", kTime}),
+          crlf({"9", kTime, "A line of text long enough to take more than one look, and on", "x", ""})}) {
+        for (std::size_t size = 0; size <= usual.size(); ++size) cases.push_back(usual.substr(0, size));
+    }
+    for (const std::string& bytes : cases) {
+        const char* const first = bytes.data();
+        const char* const end = first + bytes.size();
+        UsualPlace place;
+        const char* const body = usual_head_at(first, end, place);
+        auto entry = usual_head(bytes);
+        ASSERT_EQ(body != nullptr, entry.has_value()) << ::testing::PrintToString(bytes);
+        if (!entry) continue;
+        EXPECT_EQ(body - first, static_cast<std::ptrdiff_t>(entry->size));
+        EXPECT_EQ(place.time_line, entry->time_line.data());
+        const char* const next = usual_body_at(body, end, place);
+        ASSERT_EQ(next != nullptr, add_usual_body(bytes, *entry)) << ::testing::PrintToString(bytes);
+        if (next == nullptr) continue;
+        EXPECT_EQ(next - first, static_cast<std::ptrdiff_t>(entry->size));
+        EXPECT_EQ(place.lines, entry->lines);
+        const std::string_view texts = entry->body.texts;
+        EXPECT_EQ(std::string_view(place.texts, static_cast<std::size_t>(place.texts_end - place.texts)),
+                  texts);
+        EXPECT_EQ(std::string_view(place.texts, static_cast<std::size_t>(place.first_end - place.texts)),
+                  texts.substr(0, texts.find("\r\n")));
+        // The CR LF before the last line, when there are two lines or more.
+        const std::size_t before_last = texts.rfind("\r\n", texts.size() - 3);
+        const std::size_t last = before_last == std::string_view::npos ? 0 : before_last + 2;
+        EXPECT_EQ(std::string_view(place.last, static_cast<std::size_t>(place.texts_end - place.last)),
+                  texts.substr(last));
+    }
 }
 
 }  // namespace
