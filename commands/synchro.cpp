@@ -1,5 +1,7 @@
 #include "commands/synchro.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "core/files/line_output.h"
 #include "core/messages/failure.h"
 #include "core/subtitles/line_reader.h"
+#include "core/subtitles/usual_entry.h"
 #include "core/text/numbers.h"
 #include "core/time/retiming.h"
 #include "core/time/timecode.h"
@@ -41,6 +44,60 @@ std::string unread_warning(std::size_t unread_lines, std::size_t first_line) {
            " as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run Synchro again.";
 }
 
+// Bytes gathered before they go to the output: a run of entries is copied
+// in a few large writes rather than two small ones per entry.
+constexpr std::size_t kStageSize = std::size_t{64} * 1024;
+
+// What a run of entries took and told.
+struct Run {
+    std::size_t size = 0;   // bytes taken
+    std::size_t lines = 0;  // lines taken
+    std::size_t retimed_lines = 0;
+    std::size_t clamped_times = 0;
+    std::size_t first_clamped_line = 0;  // among the lines taken, from 1
+};
+
+// Writes the entries that follow one another at the start of `bytes`
+// (following_usual_entry) as they stand but for their time lines, re-timed
+// in place, and stops before the first other entry. A line that cannot be
+// re-timed there is left to the line-by-line reading.
+Run retime_run(std::string_view bytes, const RetimingMap& map, char* stage, LineOutput& output) {
+    Run run;
+    std::size_t copied = 0;  // bytes of `bytes` staged or written
+    std::size_t staged = 0;
+    const auto stage_up_to = [&](std::size_t end) {
+        std::memcpy(stage + staged, bytes.data() + copied, end - copied);
+        staged += end - copied;
+        copied = end;
+    };
+    for (;;) {
+        const auto entry = following_usual_entry(bytes.substr(run.size));
+        if (!entry) break;
+        const std::size_t pending = run.size + entry->size - copied;
+        if (pending > kStageSize) break;
+        if (staged + pending > kStageSize) {
+            output.write_bytes({stage, staged});
+            staged = 0;
+        }
+        const std::size_t time_line = run.size + entry->time_line_at;
+        const auto clamped =
+            sync_usual_time_line(bytes.data() + time_line, map, stage + staged + (time_line - copied));
+        if (!clamped) break;
+        stage_up_to(time_line);
+        staged += kTimeLineWidth;
+        copied += kTimeLineWidth;
+        ++run.retimed_lines;
+        if (*clamped > 0 && run.clamped_times == 0) run.first_clamped_line = run.lines + 3;
+        run.clamped_times += static_cast<std::size_t>(*clamped);
+        run.size += entry->size;
+        run.lines += entry->lines;
+    }
+    if (run.size == 0) return run;
+    stage_up_to(run.size);
+    output.write_bytes({stage, staged});
+    return run;
+}
+
 }  // namespace
 
 SynchroResult synchro_command(WorkState& state, const std::filesystem::path& folder, const SyncTexts& texts,
@@ -67,7 +124,16 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     // them, nothing more is written.
     LineInput& input = channels.input(kInput);
     LineOutput& output = channels.output(kOutput);
+    const std::unique_ptr<char[]> stage(new char[kStageSize]);
     for (;;) {
+        if (reading == EntryReading::Whole) {
+            const Run run = retime_run(input.unread(), map, stage.get(), output);
+            if (run.clamped_times > 0 && result.clamped_times == 0)
+                first_clamped_line = input.lines_read() + run.first_clamped_line;
+            result.retimed_lines += run.retimed_lines;
+            result.clamped_times += run.clamped_times;
+            input.take(run.size, run.lines);
+        }
         // A usual entry is written as it was read but for its two times,
         // re-timed in place; the lines of any other are taken one by one.
         const auto entry = reading == EntryReading::Whole ? usual_entry(input.unread()) : std::nullopt;

@@ -40,6 +40,27 @@ std::size_t next_stop(std::string_view bytes, std::size_t at) {
     return bytes.size();
 }
 
+// How many digits stand at `at`, sixteen bytes at a time where the
+// processor has the instructions for it.
+std::size_t digits_at(std::string_view bytes, std::size_t at) {
+    const char* const first = bytes.data();
+    std::size_t end = at;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    for (; end + 16 <= bytes.size(); end += 16) {
+        // Less '0', unsigned: a digit is no higher than 9.
+        const __m128i offset =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + end)), zero);
+        const int digits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset));
+        const auto others = static_cast<unsigned>(~digits & 0xFFFF);
+        if (others != 0) return end + static_cast<std::size_t>(std::countr_zero(others)) - at;
+    }
+#endif
+    while (end < bytes.size() && is_digit(first[end])) ++end;
+    return end - at;
+}
+
 bool line_end_at(std::string_view bytes, std::size_t at) {
     return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
 }
@@ -80,6 +101,52 @@ bool is_usual_time_line(const char* line) {
     }
     return true;
 #endif
+}
+
+// The head of a usual entry (any empty lines, the index line, the time
+// line) at `at`: where the CR LF ending its time line ends, or null.
+const char* head_at(const char* at, const char* end, UsualPlace& place) {
+    const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
+    place.lines = 0;
+    while (line_end(at)) {
+        at += kLineEnd.size();
+        ++place.lines;
+    }
+    const char* const index = at;
+    at += digits_at({at, static_cast<std::size_t>(end - at)}, 0);
+    if (at == index || !line_end(at)) return nullptr;
+    at += kLineEnd.size();
+    if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
+        !is_usual_time_line(at) || !line_end(at + kTimeLineShape.size()))
+        return nullptr;
+    place.time_line = at;
+    place.lines += 2;
+    return at + kTimeLineShape.size() + kLineEnd.size();
+}
+
+// Then its text lines and closing empty line: where the entry ends, or null.
+const char* body_at(const char* at, const char* end, UsualPlace& place) {
+    place.texts = at;
+    for (bool first = true;; first = false) {
+        const std::string_view rest(at, static_cast<std::size_t>(end - at));
+        const char* const stop = at + next_stop(rest, 0);
+        if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
+        const char front = *at;
+        if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
+        // Only a line that starts as a number can be one.
+        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
+        if (!first && may_be_number && is_number_text({at, static_cast<std::size_t>(stop - at)}))
+            return nullptr;
+        if (first) place.first_end = stop;
+        place.last = at;
+        at = stop + kLineEnd.size();
+        ++place.lines;
+        if (end - at < 2) return nullptr;
+        if (at[0] == '\r' && at[1] == '\n') break;
+    }
+    place.texts_end = at;
+    ++place.lines;
+    return at + kLineEnd.size();
 }
 
 }  // namespace
@@ -134,62 +201,65 @@ bool add_usual_body(std::string_view bytes, UsualEntry& entry) {
     return true;
 }
 
+std::optional<FollowingEntry> following_usual_entry(std::string_view bytes) {
+    constexpr std::size_t kIndexAt = kLineEnd.size();
+    if (!line_end_at(bytes, 0)) return std::nullopt;
+    const std::size_t index_size = digits_at(bytes, kIndexAt);
+    std::size_t at = kIndexAt + index_size;
+    if (index_size == 0 || !line_end_at(bytes, at) || (index_size == 1 && bytes[kIndexAt] == '1'))
+        return std::nullopt;
+    FollowingEntry entry;
+    entry.time_line_at = at + kLineEnd.size();
+    at = entry.time_line_at + kTimeLineShape.size();
+    if (bytes.size() < at + kLineEnd.size() || !is_usual_time_line(bytes.data() + entry.time_line_at) ||
+        !line_end_at(bytes, at))
+        return std::nullopt;
+    at += kLineEnd.size();
+    entry.lines = 3;
+    for (bool first = true;; first = false) {
+        const std::size_t end = next_stop(bytes, at);
+        if (end == at || !line_end_at(bytes, end)) return std::nullopt;
+        const char front = bytes[at];
+        if (is_blank(front) || front == ';' || is_blank(bytes[end - 1])) return std::nullopt;
+        // Only a line that starts as a number does can be one.
+        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
+        if (!first && may_be_number && is_number_text(bytes.substr(at, end - at))) return std::nullopt;
+        at = end + kLineEnd.size();
+        ++entry.lines;
+        if (line_end_at(bytes, at)) break;
+    }
+    entry.size = at;
+    return entry;
+}
+
 std::optional<UsualEntry> usual_entry(std::string_view bytes) {
     auto entry = usual_head(bytes);
     if (!entry || !add_usual_body(bytes, *entry)) return std::nullopt;
     return entry;
 }
 
-const char* usual_head_at(const char* at, const char* end, UsualPlace& place) {
-    const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
-    place.lines = 0;
-    while (line_end(at)) {
-        at += kLineEnd.size();
-        ++place.lines;
+UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places) {
+    UsualRow row;
+    UsualPlace ahead;
+    bool waiting = false;  // an entry found waits for the head after it
+    for (;;) {
+        const char* const body = head_at(at, end, ahead);
+        if (body == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        // Taken only where the next entry starts as usually too.
+        if (waiting) ++row.count;
+        if (row.count == places.size()) return row;
+        UsualPlace& place = places[row.count];
+        place = ahead;
+        at = place.end = body_at(body, end, place);
+        if (at == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        waiting = true;
     }
-    const char* const index = at;
-#if defined(__SSE2__) || defined(_M_X64)
-    // An index of fewer than sixteen digits in one look.
-    if (end - at >= 16) {
-        const __m128i offset =
-            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-        at += std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits)));
-    }
-#endif
-    while (at < end && is_digit(*at)) ++at;
-    if (at == index || !line_end(at)) return nullptr;
-    at += kLineEnd.size();
-    if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
-        !is_usual_time_line(at) || !line_end(at + kTimeLineShape.size()))
-        return nullptr;
-    place.time_line = at;
-    place.lines += 2;
-    return at + kTimeLineShape.size() + kLineEnd.size();
-}
-
-const char* usual_body_at(const char* at, const char* end, UsualPlace& place) {
-    place.texts = at;
-    for (bool first = true;; first = false) {
-        const std::string_view rest(at, static_cast<std::size_t>(end - at));
-        const char* const stop = at + next_stop(rest, 0);
-        if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
-        const char front = *at;
-        if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
-        // Only a line that starts as a number can be one.
-        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
-        if (!first && may_be_number && is_number_text({at, static_cast<std::size_t>(stop - at)}))
-            return nullptr;
-        if (first) place.first_end = stop;
-        place.last = at;
-        at = stop + kLineEnd.size();
-        ++place.lines;
-        if (end - at < 2) return nullptr;
-        if (at[0] == '\r' && at[1] == '\n') break;
-    }
-    place.texts_end = at;
-    ++place.lines;
-    return at + kLineEnd.size();
 }
 
 }  // namespace cuewright

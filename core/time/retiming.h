@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,12 @@ struct SyncOutcome {
 // of the timecode range and counted. `retimed` stays as it was unless the
 // line is Retimed.
 SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string& retimed);
+
+// Sync_Line for a time line of 29 bytes at `line` already known to be
+// "hh:mm:ss,mmm --> hh:mm:ss,mmm", minutes and seconds at most 59: writes
+// the 29 bytes of the re-timed line at `retimed` and gives how many times
+// were written as an end of the timecode range. No value, and nothing
+// written, where a re-timed time is beyond the float range.
+std::optional<int> sync_usual_time_line(const char* line, const RetimingMap& map, char* retimed);
 
 }  // namespace cuewright

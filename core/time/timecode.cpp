@@ -1,7 +1,7 @@
 #include "core/time/timecode.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +17,22 @@ namespace {
 
 constexpr std::size_t kTimecodeWidth = 12;
 constexpr float kHundredHours = 100.0f * 3600.0f;
+
+// "00" to "99", two characters each: the fields of a timecode written by
+// lookup.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// The two characters of a number below 100.
+const char* digit_pair(std::uint32_t n) {
+    return kDigitPairs.data() + std::size_t{2} * n;
+}
 
 // Characters [first, first + length) of a text, fewer where the text ends.
 std::string_view field(std::string_view text, std::size_t first, std::size_t length) {
@@ -90,16 +106,42 @@ std::optional<float> read_form(std::string_view text, TimecodeFault& fault) {
     return negative ? -value : value;
 }
 
+// The quick way of writing a time in the timecode range.
+void timecode_in_range(float seconds, char* timecode) {
+    // The general way's arithmetic is exact up to the rounding to
+    // thousandths: taking whole hours, then whole minutes, off a float below
+    // 100 hours leaves a float. So are the whole seconds and the rest below
+    // a second, and that rest times 1000 is exact in a double (24 bits by
+    // 10). Rounded to the nearest thousandth, a halfway case to the even one
+    // as the thousandths pattern rounds, it may make 1000: the seconds field
+    // then reads one more ("00:00:60,000"), never carried into the minutes.
+    const auto whole = static_cast<std::uint32_t>(seconds);
+    const double thousandths = static_cast<double>(seconds - static_cast<float>(whole)) * 1000.0;
+    // Adding 2^52 leaves no bits below the unit: the sum is rounded to a
+    // whole number, a tie to the even one.
+    constexpr double kUnitRounding = 0x1p52;
+    const auto rounded = static_cast<std::uint32_t>((thousandths + kUnitRounding) - kUnitRounding);
+    const std::uint32_t hours = whole / 3600;
+    const std::uint32_t in_hour = whole - hours * 3600;
+    const std::uint32_t minutes = in_hour / 60;
+    const std::uint32_t field = (in_hour - minutes * 60) * 1000 + rounded;  // at most 60,000
+    const std::uint32_t milliseconds = field % 1000;
+    std::memcpy(timecode, digit_pair(hours), 2);
+    timecode[2] = ':';
+    std::memcpy(timecode + 3, digit_pair(minutes), 2);
+    timecode[5] = ':';
+    std::memcpy(timecode + 6, digit_pair(field / 1000), 2);
+    timecode[8] = ',';
+    timecode[9] = static_cast<char>('0' + milliseconds / 100);
+    std::memcpy(timecode + 10, digit_pair(milliseconds % 100), 2);
+}
+
 }  // namespace
 
 float Conv_Single(std::string_view text) {
     std::string copy(field(text, 0, kTimecodeWidth));
     std::replace(copy.begin(), copy.end(), ',', '.');
     return timecode_value(field(copy, 0, 2), field(copy, 3, 2), field(copy, 6, 6));
-}
-
-bool in_timecode_range(float seconds) {
-    return seconds >= 0.0f && seconds < kHundredHours;
 }
 
 namespace timecode_paths {
@@ -113,36 +155,11 @@ std::optional<float> quick_read(std::string_view text) {
     if (text.size() != kTimecodeWidth || text[2] != ':' || text[5] != ':' ||
         (text[8] != ',' && text[8] != '.'))
         return std::nullopt;
-    unsigned digits[9];
     constexpr std::size_t kDigitAt[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
-    for (std::size_t d = 0; d < 9; ++d) {
-        // Less '0', unsigned: anything but a digit is above 9.
-        digits[d] = static_cast<unsigned>(static_cast<unsigned char>(text[kDigitAt[d]])) - '0';
-        if (digits[d] > 9) return std::nullopt;
-    }
-    if (digits[2] > 5 || digits[4] > 5) return std::nullopt;  // minutes or seconds beyond 59
-    // The general way sums in doubles and rounds to a float; its two
-    // double roundings are too small to move the value across a float
-    // rounding boundary (a count of milliseconds over 1000 is never that
-    // near one it is not on), so the float nearest hh:mm:ss,mmm as a whole
-    // number of milliseconds over 1000, a tie to the even one, is its value.
-    const unsigned whole_seconds =
-        (digits[0] * 10 + digits[1]) * 3600 + (digits[2] * 10 + digits[3]) * 60 + digits[4] * 10 + digits[5];
-    const std::uint64_t milliseconds =
-        std::uint64_t{whole_seconds} * 1000 + (digits[6] * 100 + digits[7] * 10 + digits[8]);
-    if (milliseconds == 0) return 0.0f;
-    // Scaled by 2^shift so that the quotient by 1000 has the 24 bits of a
-    // float's significand.
-    constexpr std::uint64_t kLeast = std::uint64_t{1000} << 23;
-    int shift = 33 - static_cast<int>(std::bit_width(milliseconds));
-    if ((milliseconds << shift) < kLeast) ++shift;
-    const std::uint64_t scaled = milliseconds << shift;
-    std::uint32_t significand = static_cast<std::uint32_t>(scaled / 1000);
-    const std::uint64_t left = scaled % 1000;
-    if (left > 500 || (left == 500 && (significand & 1) != 0)) ++significand;
-    // A significand rounded up to 2^24 carries into the exponent.
-    const std::uint32_t exponent = static_cast<std::uint32_t>(127 + 23 - shift);
-    return std::bit_cast<float>((exponent << 23) + significand - (std::uint32_t{1} << 23));
+    for (const std::size_t at : kDigitAt)
+        if (!is_digit(text[at])) return std::nullopt;
+    if (text[3] > '5' || text[6] > '5') return std::nullopt;  // minutes or seconds beyond 59
+    return usual_timecode_value(text.data());
 }
 
 void general_hhmmss(float seconds, char* timecode) {
@@ -170,44 +187,7 @@ void general_hhmmss(float seconds, char* timecode) {
 
 bool quick_hhmmss(float seconds, char* timecode) {
     if (!in_timecode_range(seconds)) return false;
-    // The general way's arithmetic is exact up to the rounding to
-    // thousandths: taking whole hours, then whole minutes, off a float below
-    // 100 hours leaves a float. So the time is taken exactly as a whole number
-    // of 2^-40 s (a float from 2^-16 s up is one; below that it rounds to
-    // 00:00:00,000 anyway) and cut up by integer division.
-    constexpr int kFractionBits = 40;
-    constexpr std::uint64_t kSecond = std::uint64_t{1} << kFractionBits;
-    const auto bits = std::bit_cast<std::uint32_t>(seconds);
-    const int exponent = static_cast<int>(bits >> 23 & 0xFF);  // 0 for -0 and the subnormals
-    constexpr int kSmallest = 127 - 16;                        // the exponent of 2^-16
-    std::uint64_t time = 0;
-    if (exponent >= kSmallest) {
-        const std::uint64_t significand = (bits & 0x7FFFFF) | 0x800000;
-        time = significand << (exponent - 150 + kFractionBits);
-    }
-    const auto hours = static_cast<unsigned>(time / (3600 * kSecond));
-    time -= hours * (3600 * kSecond);
-    const auto minutes = static_cast<unsigned>(time / (60 * kSecond));
-    time -= minutes * (60 * kSecond);
-    // Below 60 s, so below 2^46 times 1000: rounded to the nearest
-    // thousandth, a halfway case to the even one, as the thousandths pattern
-    // rounds.
-    const std::uint64_t scaled = time * 1000;
-    auto t = static_cast<unsigned>(scaled >> kFractionBits);
-    const std::uint64_t left = scaled & (kSecond - 1);
-    if (left > kSecond / 2 || (left == kSecond / 2 && (t & 1) != 0)) ++t;
-    const auto two = [](char* at, unsigned value) {
-        at[0] = static_cast<char>('0' + value / 10);
-        at[1] = static_cast<char>('0' + value % 10);
-    };
-    two(timecode, hours);
-    timecode[2] = ':';
-    two(timecode + 3, minutes);
-    timecode[5] = ':';
-    two(timecode + 6, t / 1000);
-    timecode[8] = ',';
-    timecode[9] = static_cast<char>('0' + t / 100 % 10);
-    two(timecode + 10, t % 100);
+    timecode_in_range(seconds, timecode);
     return true;
 }
 
@@ -225,7 +205,10 @@ TimecodeFault timecode_fault(std::string_view text) {
 }
 
 void Conv_hhmmss(float seconds, char* timecode) {
-    if (!timecode_paths::quick_hhmmss(seconds, timecode)) timecode_paths::general_hhmmss(seconds, timecode);
+    if (in_timecode_range(seconds))
+        timecode_in_range(seconds, timecode);
+    else
+        timecode_paths::general_hhmmss(seconds, timecode);
 }
 
 std::string Conv_hhmmss(float seconds) {

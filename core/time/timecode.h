@@ -39,7 +39,9 @@ enum class TimecodeFault { None, NotOfTheForm, MinutesBeyond59, SecondsBeyond59 
 TimecodeFault timecode_fault(std::string_view text);
 
 // Whether Conv_hhmmss writes the time itself: 0 <= t < 100 hours, -0 too.
-bool in_timecode_range(float seconds);
+inline bool in_timecode_range(float seconds) {
+    return seconds >= 0.0f && seconds < 100.0f * 3600.0f;
+}
 
 // Writes a time as hh:mm:ss,mmm into `timecode`, always 12 characters. The
 // seconds are rounded after the minutes are taken off, so 59.9996 s is
@@ -48,6 +50,23 @@ bool in_timecode_range(float seconds);
 void Conv_hhmmss(float seconds, char* timecode);
 // The same as a string, for a sync text.
 std::string Conv_hhmmss(float seconds);
+
+// The value of a timecode known to be dd:dd:dd,ddd or dd:dd:dd.ddd, its
+// minutes and seconds at most 59, as read_timecode reads it: the 12
+// characters at `text` are not checked again.
+inline float usual_timecode_value(const char* text) {
+    const auto digit = [text](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
+    const unsigned whole_seconds =
+        (digit(0) * 10 + digit(1)) * 3600 + (digit(3) * 10 + digit(4)) * 60 + digit(6) * 10 + digit(7);
+    const unsigned milliseconds = whole_seconds * 1000 + digit(9) * 100 + digit(10) * 10 + digit(11);
+    // The general way sums in doubles and rounds to a float; its two double
+    // roundings are too small to move the value across a float rounding
+    // boundary, so its value is the float nearest the milliseconds over
+    // 1000. No such quotient lies on a boundary or nearer to one than 2^-35
+    // of itself, and the product by the double nearest 0.001 is within
+    // 2^-52 of it: rounded to a float, it gives that float.
+    return static_cast<float>(static_cast<double>(milliseconds) * 0.001);
+}
 
 // The two ways behind read_timecode and Conv_hhmmss: the general one, as
 // the conversions are defined, and a quick one for the shapes nearly every

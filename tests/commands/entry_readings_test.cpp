@@ -50,6 +50,18 @@ public:
         return srt;
     }
 
+    // Usual entries whose times are all of the usual shape (minutes and
+    // seconds at most 59), so that long runs of them are taken whole.
+    std::string usual_times(int count) {
+        std::string srt;
+        for (int i = 1; i <= count; ++i) {
+            srt += std::to_string(pick(0, 49) == 0 ? 1 : i) + "\r\n" + time() + " --> " + time() + "\r\n";
+            for (int line = pick(1, 3); line > 0; --line) srt += text() + "\r\n";
+            srt += "\r\n";
+        }
+        return srt;
+    }
+
     // What Format writes for Build: a text line or a time line for each of
     // `count` subtitles.
     std::string texts(int count) {
@@ -100,6 +112,10 @@ private:
         std::string text;
         for (int i = 0; i < count; ++i) text += static_cast<char>('0' + pick(0, 9));
         return text;
+    }
+    std::string time() {
+        return digits(2) + ":" + std::to_string(pick(0, 5)) + digits(1) + ":" + std::to_string(pick(0, 5)) +
+               digits(1) + "," + digits(3);
     }
     std::string time_line() {
         return digits(2) + ":" + digits(2) + ":" + digits(2) + "," + digits(3) + " --> " + digits(2) + ":" +
@@ -219,8 +235,9 @@ std::string joined(const std::string& txt, const std::string& dat, EntryReading 
 TEST(EntryReadings, WriteTheSameForUsualAndMutatedFiles) {
     InMemoryFolder folder;
     Files files(27);
-    for (int file = 0; file < 600; ++file) {
-        const std::string usual = files.usual(file % 12);
+    // Then files whose times are all of the usual shape, taken in runs.
+    for (int file = 0; file < 900; ++file) {
+        const std::string usual = file < 600 ? files.usual(file % 12) : files.usual_times(file % 20);
         ASSERT_TRUE(readings_agree(folder.path(), usual));
         ASSERT_TRUE(readings_agree(folder.path(), files.mutated(usual)));
     }
@@ -246,11 +263,13 @@ TEST(EntryReadings, WriteTheSameAcrossTheBlocksEdges) {
     Files files(72);
     // About 2.5 MB each: entries cross the edges of the 1 MiB blocks, one
     // file as generated and one with edits all through it.
-    const std::string usual = files.usual(30'000);
-    EXPECT_TRUE(readings_agree(folder.path(), usual));
-    std::string edited = usual;
-    for (int round = 0; round < 40; ++round) edited = files.mutated(edited);
-    EXPECT_TRUE(readings_agree(folder.path(), edited));
+    const auto agree_as_generated_and_edited = [&](const std::string& usual) {
+        EXPECT_TRUE(readings_agree(folder.path(), usual));
+        std::string edited = usual;
+        for (int round = 0; round < 40; ++round) edited = files.mutated(edited);
+        EXPECT_TRUE(readings_agree(folder.path(), edited));
+    };
+    agree_as_generated_and_edited(files.usual(30'000));
 
     // About 1.5 MB of texts and 1 MB of times.
     const std::string txt = files.texts(30'000);
@@ -263,6 +282,9 @@ TEST(EntryReadings, WriteTheSameAcrossTheBlocksEdges) {
         edited_dat = files.mutated(edited_dat);
     }
     EXPECT_TRUE(builds_agree(folder.path(), edited_txt, edited_dat, false));
+
+    // Then times of the usual shape only, taken in long runs.
+    agree_as_generated_and_edited(files.usual_times(30'000));
 }
 
 }  // namespace

@@ -448,5 +448,43 @@ TEST(SyncLine, RefusesTimesBeyondTheFloatRangeAndLeavesTheLine) {
     }
 }
 
+// The usual time line's own way gives Sync_Line's bytes and count, on lines
+// drawn at random and by maps that move times past both ends of the range,
+// and refuses where Sync_Line finds a time beyond the float range.
+TEST(SyncUsualTimeLine, GivesSyncLinesLineAndCount) {
+    std::mt19937 random(29);
+    const auto digit = [&](char highest) {
+        return static_cast<char>('0' + random() % static_cast<unsigned>(highest - '0' + 1));
+    };
+    const std::vector<MapTexts> maps = {
+        Calc_Sync(kStartValues), Calc_Sync(kStretch),  Calc_Sync(kStartButton),
+        Calc_Sync(kCoarseScale), {"1.000001", "-7.5"}, {"0.5", "200000"},
+        {"3", "-1000"},          {"1E+38", "0"},       {"1", "-1E+39"},
+    };
+    for (const MapTexts& texts : maps) {
+        SCOPED_TRACE(texts.scale + " " + texts.offset);
+        const RetimingMap map = retiming_map(texts);
+        for (int i = 0; i < 20'000; ++i) {
+            std::string line = "99:59:59,999 --> 99:59:59,999";
+            for (char& c : line)
+                if (c >= '0' && c <= '9') c = digit(c);
+            if (i == 0) line = "00:00:00,000 --> 99:59:59,999";
+            std::string expected;
+            const SyncOutcome outcome = Sync_Line(line, map, expected);
+            char retimed[kTimeLineWidth + 1] = "untouched";
+            const std::optional<int> clamped = sync_usual_time_line(line.data(), map, retimed);
+            if (outcome.result == LineRetiming::OutOfRange) {
+                ASSERT_FALSE(clamped) << line;
+                EXPECT_STREQ(retimed, "untouched");
+                continue;
+            }
+            ASSERT_EQ(outcome.result, LineRetiming::Retimed) << line;
+            ASSERT_TRUE(clamped) << line;
+            ASSERT_EQ(std::string(retimed, kTimeLineWidth), expected) << line;
+            ASSERT_EQ(*clamped, outcome.clamped_times) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cuewright
