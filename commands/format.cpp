@@ -12,6 +12,7 @@
 #include "core/messages/failure.h"
 #include "core/subtitles/subtitle_reader.h"
 #include "core/text/short_copy.h"
+#include "core/time/timecode.h"
 
 namespace cuewright {
 
@@ -87,11 +88,11 @@ Failure no_subtitle(const FormatResult& result, const std::filesystem::path& fol
     return Failure(std::move(message));
 }
 
-// The lines of one output gathered before they are written, so that the
-// subtitle.txt being replaced is compared a run at a time, not line by line.
-class StagedLines {
+// The texts gathered before they are written, so that the subtitle.txt
+// being replaced is compared a run at a time, not line by line.
+class StagedTexts {
 public:
-    StagedLines(LineOutput& output, ReplacedFile* old) : output_(output), old_(old) {}
+    StagedTexts(LineOutput& output, ReplacedFile& old) : output_(output), old_(old) {}
 
     void add(std::string_view text) {
         const std::size_t size = text.size() + kLineEnd.size();
@@ -120,11 +121,11 @@ private:
 
     void put(std::string_view bytes) {
         output_.write_bytes(bytes);
-        if (old_) old_->compare(bytes);
+        old_.compare(bytes);
     }
 
     LineOutput& output_;
-    ReplacedFile* old_;
+    ReplacedFile& old_;
     std::unique_ptr<char[]> stage_ = std::make_unique_for_overwrite<char[]>(kStageSize);
     std::size_t used_ = 0;
 };
@@ -143,10 +144,9 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     FormatResult result;
     LineInput& input = channels.input(kInput);
     SubtitleReader subtitles(input, reading);
-    StagedLines times(channels.output(kTimes), nullptr);
-    StagedLines texts(channels.output(kTexts), &old_texts);
+    LineOutput& times = channels.output(kTimes);
+    StagedTexts texts(channels.output(kTexts), old_texts);
     const auto put = [&](const Subtitle& subtitle) {
-        times.add(subtitle.time_line);
         texts.add(subtitle.text);
         if (tables) {
             tables->Time_Table.add(subtitle.time_line);
@@ -155,15 +155,19 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
     };
     for (;;) {
         const auto run = subtitles.usual_run();
-        for (const Subtitle& subtitle : run) put(subtitle);
+        for (const Subtitle& subtitle : run) {
+            // Copied with the line end that follows it where it lies.
+            times.write_bytes({subtitle.time_line.data(), kTimeLineWidth + kLineEnd.size()});
+            put(subtitle);
+        }
         result.subtitles += run.size();
         if (!run.empty()) continue;
         const auto subtitle = subtitles.next();
         if (!subtitle) break;
+        times.write_line(subtitle->time_line);
         put(*subtitle);
         ++result.subtitles;
     }
-    times.flush();
     texts.flush();
     result.left_out = subtitles.left_out();
     result.first_left_out = subtitles.first_left_out();
@@ -184,9 +188,16 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder, EntryReading reading) {
     // The run fills tables of its own, which replace the work state's only
     // when the command completes: a failed run leaves the tables matching
-    // the files.
+    // the files. Empty tables lend the memory they kept, which the new ones
+    // then fill instead of new pages.
     WorkState tables;
+    if (state.Time_Table.empty() && state.Text_Table.empty()) {
+        std::swap(tables.Time_Table, state.Time_Table);
+        std::swap(tables.Text_Table, state.Text_Table);
+    }
     FormatResult result = split(folder, &tables, reading);
+    tables.Time_Table.release_spare();
+    tables.Text_Table.release_spare();
     state.Time_Table = std::move(tables.Time_Table);
     state.Text_Table = std::move(tables.Text_Table);
     return result;

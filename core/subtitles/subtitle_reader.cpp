@@ -139,30 +139,25 @@ std::span<const Subtitle> SubtitleReader::usual_run() {
     const std::string_view bytes = input_.unread();
     if (bytes.empty() || run_stopped_at_ == bytes.data()) return {};
     if (!run_) {
+        places_ = std::make_unique<UsualPlace[]>(kRunEntries);
         run_ = std::make_unique<Subtitle[]>(kRunEntries);
         joined_ = std::make_unique<char[]>(kJoinedBytes);
     }
-    const char* const first = bytes.data();
-    const char* const end = first + bytes.size();
+    const UsualRow row = usual_row(bytes.data(), bytes.data() + bytes.size(), {places_.get(), kRunEntries});
+    if (row.stopped) run_stopped_at_ = row.count == 0 ? bytes.data() : places_[row.count - 1].end;
     std::size_t count = 0;
     std::size_t lines = 0;
     std::size_t joined = 0;
-    const char* at = first;
-    UsualPlace place;
-    const char* body = usual_head_at(at, end, place);
-    while (count < kRunEntries) {
-        const char* const next = body == nullptr ? nullptr : usual_body_at(body, end, place);
-        UsualPlace next_place;
-        const char* const next_body = next == nullptr ? nullptr : usual_head_at(next, end, next_place);
-        if (next_body == nullptr) {
-            run_stopped_at_ = at;
-            break;
-        }
+    for (; count < row.count; ++count) {
+        const UsualPlace& place = places_[count];
         std::string_view text(place.texts, static_cast<std::size_t>(place.first_end - place.texts));
         if (place.first_end + kLineEndSize != place.texts_end) {
             // More than one line: the lines hold no CR, so each one ends theirs.
-            const std::size_t most = static_cast<std::size_t>(place.texts_end - place.texts);
-            if (joined + most > kJoinedBytes) break;
+            const auto most = static_cast<std::size_t>(place.texts_end - place.texts);
+            if (joined + most > kJoinedBytes) {
+                run_stopped_at_ = nullptr;  // the entries left are taken next time
+                break;
+            }
             char* const out = joined_.get() + joined;
             copy_short(out, text.data(), text.size());
             std::size_t size = text.size();
@@ -181,14 +176,11 @@ std::span<const Subtitle> SubtitleReader::usual_run() {
             text = {out, size};
             joined += size;
         }
-        run_[count++] = Subtitle{{place.time_line, kTimeLineWidth}, text};
+        run_[count] = Subtitle{{place.time_line, kTimeLineWidth}, text};
         lines += place.lines;
-        at = next;
-        place = next_place;
-        body = next_body;
     }
     if (count == 0) return {};
-    input_.take(static_cast<std::size_t>(at - first), lines);
+    input_.take(static_cast<std::size_t>(places_[count - 1].end - bytes.data()), lines);
     ordinal_ += count;
     return {run_.get(), count};
 }

@@ -44,7 +44,8 @@ public:
 
     // The usual entries that come next, taken whole in a row, as next()
     // would hand them out one by one; empty where next() must read on. Their
-    // views stay valid until the next call of either.
+    // views stay valid until the next call of either. Each time line is
+    // followed by its CR LF where it lies.
     std::span<const Subtitle> usual_run();
 
     // Subtitles without text met so far, and the first of them, counted
@@ -80,6 +81,7 @@ private:
     // Where the last run stopped at an entry that is not taken whole: the
     // next look there is spared.
     const char* run_stopped_at_ = nullptr;
+    std::unique_ptr<UsualPlace[]> places_;
     std::unique_ptr<Subtitle[]> run_;
     std::unique_ptr<char[]> joined_;  // the run's texts of more than one line, joined
     std::string index_line_;          // kept while the line after it is read

@@ -103,6 +103,52 @@ bool is_usual_time_line(const char* line) {
 #endif
 }
 
+// The head of a usual entry (any empty lines, the index line, the time
+// line) at `at`: where the CR LF ending its time line ends, or null.
+const char* head_at(const char* at, const char* end, UsualPlace& place) {
+    const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
+    place.lines = 0;
+    while (line_end(at)) {
+        at += kLineEnd.size();
+        ++place.lines;
+    }
+    const char* const index = at;
+    at += digits_at({at, static_cast<std::size_t>(end - at)}, 0);
+    if (at == index || !line_end(at)) return nullptr;
+    at += kLineEnd.size();
+    if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
+        !is_usual_time_line(at) || !line_end(at + kTimeLineShape.size()))
+        return nullptr;
+    place.time_line = at;
+    place.lines += 2;
+    return at + kTimeLineShape.size() + kLineEnd.size();
+}
+
+// Then its text lines and closing empty line: where the entry ends, or null.
+const char* body_at(const char* at, const char* end, UsualPlace& place) {
+    place.texts = at;
+    for (bool first = true;; first = false) {
+        const std::string_view rest(at, static_cast<std::size_t>(end - at));
+        const char* const stop = at + next_stop(rest, 0);
+        if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
+        const char front = *at;
+        if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
+        // Only a line that starts as a number can be one.
+        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
+        if (!first && may_be_number && is_number_text({at, static_cast<std::size_t>(stop - at)}))
+            return nullptr;
+        if (first) place.first_end = stop;
+        place.last = at;
+        at = stop + kLineEnd.size();
+        ++place.lines;
+        if (end - at < 2) return nullptr;
+        if (at[0] == '\r' && at[1] == '\n') break;
+    }
+    place.texts_end = at;
+    ++place.lines;
+    return at + kLineEnd.size();
+}
+
 }  // namespace
 
 std::optional<UsualEntry> usual_head(std::string_view bytes) {
@@ -192,56 +238,28 @@ std::optional<UsualEntry> usual_entry(std::string_view bytes) {
     return entry;
 }
 
-const char* usual_head_at(const char* at, const char* end, UsualPlace& place) {
-    const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
-    place.lines = 0;
-    while (line_end(at)) {
-        at += kLineEnd.size();
-        ++place.lines;
+UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places) {
+    UsualRow row;
+    UsualPlace ahead;
+    bool waiting = false;  // an entry found waits for the head after it
+    for (;;) {
+        const char* const body = head_at(at, end, ahead);
+        if (body == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        // Taken only where the next entry starts as usually too.
+        if (waiting) ++row.count;
+        if (row.count == places.size()) return row;
+        UsualPlace& place = places[row.count];
+        place = ahead;
+        at = place.end = body_at(body, end, place);
+        if (at == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        waiting = true;
     }
-    const char* const index = at;
-#if defined(__SSE2__) || defined(_M_X64)
-    // An index of fewer than sixteen digits in one look.
-    if (end - at >= 16) {
-        const __m128i offset =
-            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-        at += std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(digits)));
-    }
-#endif
-    while (at < end && is_digit(*at)) ++at;
-    if (at == index || !line_end(at)) return nullptr;
-    at += kLineEnd.size();
-    if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
-        !is_usual_time_line(at) || !line_end(at + kTimeLineShape.size()))
-        return nullptr;
-    place.time_line = at;
-    place.lines += 2;
-    return at + kTimeLineShape.size() + kLineEnd.size();
-}
-
-const char* usual_body_at(const char* at, const char* end, UsualPlace& place) {
-    place.texts = at;
-    for (bool first = true;; first = false) {
-        const std::string_view rest(at, static_cast<std::size_t>(end - at));
-        const char* const stop = at + next_stop(rest, 0);
-        if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
-        const char front = *at;
-        if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
-        // Only a line that starts as a number can be one.
-        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
-        if (!first && may_be_number && is_number_text({at, static_cast<std::size_t>(stop - at)}))
-            return nullptr;
-        if (first) place.first_end = stop;
-        place.last = at;
-        at = stop + kLineEnd.size();
-        ++place.lines;
-        if (end - at < 2) return nullptr;
-        if (at[0] == '\r' && at[1] == '\n') break;
-    }
-    place.texts_end = at;
-    ++place.lines;
-    return at + kLineEnd.size();
 }
 
 }  // namespace cuewright

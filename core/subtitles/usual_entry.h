@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace cuewright {
@@ -86,21 +87,24 @@ void for_each_text_line(std::string_view texts, Each each) {
 // Usual entries one after another, for a reader that takes many in a row:
 // where one lies, found from raw bytes without a view per line.
 struct UsualPlace {
-    const char* time_line = nullptr;  // its 29 bytes
+    const char* time_line = nullptr;  // its 29 bytes, then CR LF
     const char* texts = nullptr;      // the first text line
     const char* texts_end = nullptr;  // past the CR LF that ends the last
     const char* first_end = nullptr;  // the CR that ends the first
     const char* last = nullptr;       // the last
+    const char* end = nullptr;        // past the closing empty line
     std::size_t lines = 0;            // lines from the start through the closing empty line
 };
 
-// The head of a usual entry (any empty lines, the index line, the time
-// line) at `at`, before `end`: where its CR LF ends the time line, or null.
-// Sets `place.time_line` and counts `place.lines`.
-const char* usual_head_at(const char* at, const char* end, UsualPlace& place);
-// Then its text lines and closing empty line at `at`, just after the head:
-// where the entry ends, or null. Sets where its texts lie, and counts on
-// `place.lines`.
-const char* usual_body_at(const char* at, const char* end, UsualPlace& place);
+struct UsualRow {
+    std::size_t count = 0;  // entries found
+    // Whether what follows them is no usual entry followed by the head of
+    // another (usual_head), rather than the places running out.
+    bool stopped = false;
+};
+
+// The usual entries at `at`, before `end`, one after another, each of them
+// followed by the head of another, into `places`.
+UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places);
 
 }  // namespace cuewright

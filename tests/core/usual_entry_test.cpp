@@ -99,44 +99,54 @@ TEST(UsualEntry, TakesTheHeadAloneAndThenTheBody) {
     EXPECT_FALSE(add_usual_body(crlf({"7", kTime, "Text"}), *cut));
 }
 
-// The places found from raw bytes, entry after entry, are those of
-// usual_head and add_usual_body, where they find an entry and where they
-// find none: on every shape above, on usual ones of every kind, and on each
-// cut short at every byte.
-TEST(UsualEntry, FindsThePlacesOfTheSameEntriesFromRawBytes) {
+// The entries usual_row finds, and where it stops, are those that
+// usual_head and add_usual_body find one after another, each followed by a
+// usual head: on every shape above, on usual ones of every kind, on each cut
+// short at every byte, and on all of them in a row.
+TEST(UsualEntry, FindsTheSameEntriesInARowFromRawBytes) {
     std::vector<std::string> cases = kOtherShapes;
+    std::string all;
     for (const std::string& usual :
          {crlf({"1", kTime, "Text", ""}), crlf({"", "", "12", kTime, "Hello,", "world.", "", "13"}),
           crlf({"1", kTime, "2012", "Text", "", ""}), crlf({"123456789012345678", kTime, "Long index", ""}),
           crlf({"7", kTime, "One", "Two", "Three", "Four", "", "8", kTime}),
           crlf({"9", kTime, "A line of text long enough to take more than one look, and on", "x", ""})}) {
         for (std::size_t size = 0; size <= usual.size(); ++size) cases.push_back(usual.substr(0, size));
+        all += usual;
+    }
+    for (const std::string& other : kOtherShapes) {
+        std::string row = all;
+        row += other;
+        row += all;
+        cases.push_back(row);
     }
     for (const std::string& bytes : cases) {
-        const char* const first = bytes.data();
-        const char* const end = first + bytes.size();
-        UsualPlace place;
-        const char* const body = usual_head_at(first, end, place);
-        auto entry = usual_head(bytes);
-        ASSERT_EQ(body != nullptr, entry.has_value()) << ::testing::PrintToString(bytes);
-        if (!entry) continue;
-        EXPECT_EQ(body - first, static_cast<std::ptrdiff_t>(entry->size));
-        EXPECT_EQ(place.time_line, entry->time_line.data());
-        const char* const next = usual_body_at(body, end, place);
-        ASSERT_EQ(next != nullptr, add_usual_body(bytes, *entry)) << ::testing::PrintToString(bytes);
-        if (next == nullptr) continue;
-        EXPECT_EQ(next - first, static_cast<std::ptrdiff_t>(entry->size));
-        EXPECT_EQ(place.lines, entry->lines);
-        const std::string_view texts = entry->body.texts;
-        EXPECT_EQ(std::string_view(place.texts, static_cast<std::size_t>(place.texts_end - place.texts)),
-                  texts);
-        EXPECT_EQ(std::string_view(place.texts, static_cast<std::size_t>(place.first_end - place.texts)),
-                  texts.substr(0, texts.find("\r\n")));
-        // The CR LF before the last line, when there are two lines or more.
-        const std::size_t before_last = texts.rfind("\r\n", texts.size() - 3);
-        const std::size_t last = before_last == std::string_view::npos ? 0 : before_last + 2;
-        EXPECT_EQ(std::string_view(place.last, static_cast<std::size_t>(place.texts_end - place.last)),
-                  texts.substr(last));
+        std::vector<UsualPlace> places(3);
+        const UsualRow row = usual_row(bytes.data(), bytes.data() + bytes.size(), places);
+        std::size_t at = 0;
+        std::size_t expected = 0;
+        for (;; ++expected) {
+            auto entry = usual_head(std::string_view(bytes).substr(at));
+            if (!entry || !add_usual_body(std::string_view(bytes).substr(at), *entry) ||
+                !usual_head(std::string_view(bytes).substr(at + entry->size)) || expected == places.size())
+                break;
+            const UsualPlace& place = places[expected];
+            const std::string_view texts = entry->body.texts;
+            ASSERT_LT(expected, row.count) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(place.time_line, entry->time_line.data());
+            EXPECT_EQ(place.texts, texts.data());
+            EXPECT_EQ(place.texts_end, texts.data() + texts.size());
+            EXPECT_EQ(place.first_end, texts.data() + texts.find("\r\n"));
+            // After the CR LF before the last line, when there are two lines or more.
+            const std::size_t before_last = texts.rfind("\r\n", texts.size() - 3);
+            EXPECT_EQ(place.last,
+                      texts.data() + (before_last == std::string_view::npos ? 0 : before_last + 2));
+            EXPECT_EQ(place.end, bytes.data() + at + entry->size);
+            EXPECT_EQ(place.lines, entry->lines);
+            at += entry->size;
+        }
+        EXPECT_EQ(row.count, expected) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(row.stopped, expected < places.size()) << ::testing::PrintToString(bytes);
     }
 }
 
