@@ -64,13 +64,13 @@ Run retime_run(std::string_view bytes, const RetimingMap& map, LineOutput& outpu
         if (!entry) break;
         const std::size_t time_line = run.size + entry->time_line_at;
         const auto clamped = sync_usual_time_line(bytes.data() + time_line, map, retimed);
-        if (!clamped) break;
+        if (clamped == kBeyondFloatRange) break;
         output.write_bytes(bytes.substr(copied, time_line - copied));
         output.write_bytes({retimed, kTimeLineWidth});
         copied = time_line + kTimeLineWidth;
         ++run.retimed_lines;
-        if (*clamped > 0 && run.clamped_times == 0) run.first_clamped_line = run.lines + 3;
-        run.clamped_times += static_cast<std::size_t>(*clamped);
+        if (clamped > 0 && run.clamped_times == 0) run.first_clamped_line = run.lines + 3;
+        run.clamped_times += static_cast<std::size_t>(clamped);
         run.size += entry->size;
         run.lines += entry->lines;
     }

@@ -132,11 +132,11 @@ SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string
     return {LineRetiming::Retimed, !in_timecode_range(new_start) + !in_timecode_range(new_end)};
 }
 
-std::optional<int> sync_usual_time_line(const char* line, const RetimingMap& map, char* retimed) {
+int sync_usual_time_line(const char* line, const RetimingMap& map, char* retimed) {
     constexpr std::size_t kEndAt = 17;
     const float new_start = retime(usual_timecode_value(line), map.scale, map.offset);
     const float new_end = retime(usual_timecode_value(line + kEndAt), map.scale, map.offset);
-    if (!std::isfinite(new_start) || !std::isfinite(new_end)) return std::nullopt;
+    if (!std::isfinite(new_start) || !std::isfinite(new_end)) return kBeyondFloatRange;
     Conv_hhmmss(new_start, retimed);
     std::string_view(" --> ").copy(retimed + 12, 5);
     Conv_hhmmss(new_end, retimed + kEndAt);

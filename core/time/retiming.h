@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,8 +60,10 @@ SyncOutcome Sync_Line(std::string_view line, const RetimingMap& map, std::string
 // Sync_Line for a time line of 29 bytes at `line` already known to be
 // "hh:mm:ss,mmm --> hh:mm:ss,mmm", minutes and seconds at most 59: writes
 // the 29 bytes of the re-timed line at `retimed` and gives how many times
-// were written as an end of the timecode range. No value, and nothing
-// written, where a re-timed time is beyond the float range.
-std::optional<int> sync_usual_time_line(const char* line, const RetimingMap& map, char* retimed);
+// were written as an end of the timecode range; kBeyondFloatRange, and
+// nothing written, where a re-timed time is beyond the float range. (A
+// plain number: an optional one costs the caller a stall reading it back.)
+inline constexpr int kBeyondFloatRange = -1;
+int sync_usual_time_line(const char* line, const RetimingMap& map, char* retimed);
 
 }  // namespace cuewright

@@ -472,16 +472,15 @@ TEST(SyncUsualTimeLine, GivesSyncLinesLineAndCount) {
             std::string expected;
             const SyncOutcome outcome = Sync_Line(line, map, expected);
             char retimed[kTimeLineWidth + 1] = "untouched";
-            const std::optional<int> clamped = sync_usual_time_line(line.data(), map, retimed);
+            const int clamped = sync_usual_time_line(line.data(), map, retimed);
             if (outcome.result == LineRetiming::OutOfRange) {
-                ASSERT_FALSE(clamped) << line;
+                ASSERT_EQ(clamped, kBeyondFloatRange) << line;
                 EXPECT_STREQ(retimed, "untouched");
                 continue;
             }
             ASSERT_EQ(outcome.result, LineRetiming::Retimed) << line;
-            ASSERT_TRUE(clamped) << line;
             ASSERT_EQ(std::string(retimed, kTimeLineWidth), expected) << line;
-            ASSERT_EQ(*clamped, outcome.clamped_times) << line;
+            ASSERT_EQ(clamped, outcome.clamped_times) << line;
         }
     }
 }
