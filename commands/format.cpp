@@ -188,9 +188,16 @@ FormatResult split(const std::filesystem::path& folder, WorkState* tables, Entry
 FormatResult format_command(WorkState& state, const std::filesystem::path& folder, EntryReading reading) {
     // The run fills tables of its own, which replace the work state's only
     // when the command completes: a failed run leaves the tables matching
-    // the files.
+    // the files. Empty tables lend the memory they kept, which the new ones
+    // then fill instead of new pages.
     WorkState tables;
+    if (state.Time_Table.empty() && state.Text_Table.empty()) {
+        std::swap(tables.Time_Table, state.Time_Table);
+        std::swap(tables.Text_Table, state.Text_Table);
+    }
     FormatResult result = split(folder, &tables, reading);
+    tables.Time_Table.release_spare();
+    tables.Text_Table.release_spare();
     state.Time_Table = std::move(tables.Time_Table);
     state.Text_Table = std::move(tables.Text_Table);
     return result;

@@ -1,7 +1,5 @@
 #include "commands/synchro.h"
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -44,10 +42,6 @@ std::string unread_warning(std::size_t unread_lines, std::size_t first_line) {
            " as a start and an end time, such as \"00:00:01,000 --> 00:00:04,000\", and run Synchro again.";
 }
 
-// Bytes gathered before they go to the output: a run of entries is copied
-// in a few large writes rather than two small ones per entry.
-constexpr std::size_t kStageSize = std::size_t{64} * 1024;
-
 // What a run of entries took and told.
 struct Run {
     std::size_t size = 0;   // bytes taken
@@ -61,40 +55,26 @@ struct Run {
 // (following_usual_entry) as they stand but for their time lines, re-timed
 // in place, and stops before the first other entry. A line that cannot be
 // re-timed there is left to the line-by-line reading.
-Run retime_run(std::string_view bytes, const RetimingMap& map, char* stage, LineOutput& output) {
+Run retime_run(std::string_view bytes, const RetimingMap& map, LineOutput& output) {
     Run run;
-    std::size_t copied = 0;  // bytes of `bytes` staged or written
-    std::size_t staged = 0;
-    const auto stage_up_to = [&](std::size_t end) {
-        std::memcpy(stage + staged, bytes.data() + copied, end - copied);
-        staged += end - copied;
-        copied = end;
-    };
+    std::size_t copied = 0;  // bytes of `bytes` written
+    char retimed[kTimeLineWidth];
     for (;;) {
         const auto entry = following_usual_entry(bytes.substr(run.size));
         if (!entry) break;
-        const std::size_t pending = run.size + entry->size - copied;
-        if (pending > kStageSize) break;
-        if (staged + pending > kStageSize) {
-            output.write_bytes({stage, staged});
-            staged = 0;
-        }
         const std::size_t time_line = run.size + entry->time_line_at;
-        const auto clamped =
-            sync_usual_time_line(bytes.data() + time_line, map, stage + staged + (time_line - copied));
+        const auto clamped = sync_usual_time_line(bytes.data() + time_line, map, retimed);
         if (!clamped) break;
-        stage_up_to(time_line);
-        staged += kTimeLineWidth;
-        copied += kTimeLineWidth;
+        output.write_bytes(bytes.substr(copied, time_line - copied));
+        output.write_bytes({retimed, kTimeLineWidth});
+        copied = time_line + kTimeLineWidth;
         ++run.retimed_lines;
         if (*clamped > 0 && run.clamped_times == 0) run.first_clamped_line = run.lines + 3;
         run.clamped_times += static_cast<std::size_t>(*clamped);
         run.size += entry->size;
         run.lines += entry->lines;
     }
-    if (run.size == 0) return run;
-    stage_up_to(run.size);
-    output.write_bytes({stage, staged});
+    output.write_bytes(bytes.substr(copied, run.size - copied));
     return run;
 }
 
@@ -124,10 +104,9 @@ SynchroResult synchro_command(WorkState& state, const std::filesystem::path& fol
     // them, nothing more is written.
     LineInput& input = channels.input(kInput);
     LineOutput& output = channels.output(kOutput);
-    const std::unique_ptr<char[]> stage(new char[kStageSize]);
     for (;;) {
         if (reading == EntryReading::Whole) {
-            const Run run = retime_run(input.unread(), map, stage.get(), output);
+            const Run run = retime_run(input.unread(), map, output);
             if (run.clamped_times > 0 && result.clamped_times == 0)
                 first_clamped_line = input.lines_read() + run.first_clamped_line;
             result.retimed_lines += run.retimed_lines;

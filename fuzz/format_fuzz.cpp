@@ -1,5 +1,7 @@
 // Format on an arbitrary subtitle.srt: it completes or fails with a message,
-// and what it writes has one time line for each text line.
+// and what it writes has one time line for each text line. As in the window,
+// each run fills the tables emptied in the room the last input's left, and a
+// failed run leaves them empty.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace cuewright;
     fuzzing::put(kSubtitleSrt, std::string_view(reinterpret_cast<const char*>(data), size));
-    WorkState state;
+    static WorkState state;
+    state.Time_Table.clear();
+    state.Text_Table.clear();
     try {
         const auto result = format_command(state, fuzzing::folder());
         if (state.Time_Table.count() != state.Text_Table.count() ||
@@ -21,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (std::size_t i = 1; i <= state.Time_Table.count(); ++i)
             if (state.Time_Table.entry(i).size() != kTimeLineWidth) std::abort();
     } catch (const Failure&) {
+        if (!state.Time_Table.empty() || !state.Text_Table.empty()) std::abort();
     }
     return 0;
 }

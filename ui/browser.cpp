@@ -142,4 +142,15 @@ void Browser::set_up_at_start() {
     quiet_ = false;
 }
 
+void Browser::follow_tables() {
+    // The range is 1 to n while there are subtitles to browse.
+    const QScrollBar& scroll = *controls_.browser_scroll;
+    const bool same_count = scroll.minimum() == 1 ? scroll.maximum() == count() : count() == 0;
+    if (same_count) {
+        show_browsed();
+        return;
+    }
+    set_up_at_start();
+}
+
 }  // namespace cuewright

@@ -50,6 +50,12 @@ public:
     // since the user asked for nothing.
     void set_up_at_start();
 
+    // After a Format that failed, whose tables were read back from the
+    // files: with as many subtitles as the browser shows, the browsed one is
+    // shown anew; with another number, the browser is set up on them as when
+    // the window opens on a pair.
+    void follow_tables();
+
     // No subtitle chosen as Start or End.
     void clear_choices();
 

@@ -18,6 +18,7 @@
 #include "ui/file_text.h"
 #include "ui/return_key.h"
 #include "ui/start_on_work.h"
+#include "ui/window_format.h"
 #include "ui/window_title.h"
 
 namespace cuewright {
@@ -136,12 +137,17 @@ void MainWindow::tell(const Command& command, const Message& notice) {
 }
 
 void MainWindow::format_clicked() {
-    const Command& format = command_named("format");
-    if (const auto done = run_command(controls_.format_go, format)) {
-        browser_.set_text_encoding(detect_text_encoding(state_.Text_Table));
-        browser_.set_up();
-        tell(format, done->notice);
+    const Command& format = window_format();
+    const auto done = run_command(controls_.format_go, format);
+    // A failed run reads the tables back from the files, which may have
+    // changed since the window last read them.
+    browser_.set_text_encoding(detect_text_encoding(state_.Text_Table));
+    if (!done) {
+        browser_.follow_tables();
+        return;
     }
+    browser_.set_up();
+    tell(format, done->notice);
 }
 
 void MainWindow::build_clicked() {

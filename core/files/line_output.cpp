@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/block_writer.h"
 #include "core/files/commit_journal.h"
 #include "core/files/folder_entries.h"
 #include "core/files/signals.h"
@@ -74,15 +75,43 @@ void LineOutput::write_line_across(std::string_view text) {
 // The bytes do not fit in what is left of the block: the block is written
 // first.
 void LineOutput::put_across(std::string_view bytes) {
-    file_.write({buffer_.get(), buffered_});
-    buffered_ = 0;
-    // A long line goes straight to the file rather than through a copy.
-    if (bytes.size() >= kBlockSize) return file_.write(bytes);
+    write_block();
+    // A long line goes straight to the file rather than through a copy,
+    // once the blocks before it are written.
+    if (bytes.size() >= kBlockSize) {
+        if (writer_) writer_->wait();
+        return file_.write(bytes);
+    }
     std::memcpy(buffer_.get(), bytes.data(), bytes.size());
     buffered_ = bytes.size();
 }
 
+// The full block. An output that fills a block goes on to fill a second, so
+// a writer and a second block are taken then; where no thread can be had,
+// this thread writes each block itself.
+void LineOutput::write_block() {
+    if (buffered_ == 0) return;
+    if (!spare_) {
+        spare_.reset(new char[kBlockSize]);
+        try {
+            writer_ = std::make_unique<BlockWriter>(file_);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (writer_) {
+        writer_->write({buffer_.get(), buffered_});
+        std::swap(buffer_, spare_);
+    } else {
+        file_.write({buffer_.get(), buffered_});
+    }
+    buffered_ = 0;
+}
+
 void LineOutput::finish() {
+    if (writer_) {
+        writer_->wait();
+        writer_.reset();
+    }
     file_.write({buffer_.get(), buffered_});
     buffered_ = 0;
     file_.finish();

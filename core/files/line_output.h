@@ -13,13 +13,17 @@
 
 namespace cuewright {
 
+class BlockWriter;
+
 // What ends every line written.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
 // Writes lines, each followed by CR LF, to a temporary file beside the target
 // and puts it in place on commit (see OutputFile): a failure, a signal, a kill
 // or a power cut leaves the old file or the new one. An output that is never
-// committed leaves nothing behind.
+// committed leaves nothing behind. From its second block on, each full block
+// is written by a thread of its own while the next one fills (BlockWriter);
+// a write that fails throws its Failure at the next full block or at commit.
 class LineOutput {
 public:
     // Throws Failure when the target cannot be written. `like`: see
@@ -69,11 +73,16 @@ private:
 
     void write_line_across(std::string_view text);
     void put_across(std::string_view bytes);
+    void write_block();
     void finish();
 
     OutputFile file_;
     std::unique_ptr<char[]> buffer_;  // one block, filled before it is written
     std::size_t buffered_ = 0;
+    // Once a first block is full: the block being written meanwhile, and
+    // its writer, which goes first, as it may still be writing.
+    std::unique_ptr<char[]> spare_;
+    std::unique_ptr<BlockWriter> writer_;
 };
 
 void commit_together(std::span<LineOutput* const> outputs, WorkingFolder& working_folder);

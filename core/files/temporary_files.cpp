@@ -19,7 +19,8 @@ constexpr std::size_t kTargetPart = 200;
 }  // namespace
 
 std::string temporary_name(std::string_view target) {
-    static std::mt19937_64 random{std::random_device{}()};
+    // One per thread: two commands may run side by side in one process.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     constexpr char kHex[] = "0123456789abcdef";
     std::string name = ".";
     name.append(target.substr(0, kTargetPart)).append(".");

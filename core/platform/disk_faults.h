@@ -30,10 +30,9 @@ enum class DiskStep {
 using DiskFault = std::function<int(DiskStep step, std::intptr_t file)>;
 DiskFault& disk_fault();
 
-// The error a test made `step` fail with, 0 when none.
-inline int injected_fault(DiskStep step, std::intptr_t file = -1) {
-    const DiskFault& fault = disk_fault();
-    return fault ? fault(step, file) : 0;
-}
+// The error a test made `step` fail with, 0 when none. Outputs write their
+// blocks on threads of their own, so the hook is called for one step at a
+// time.
+int injected_fault(DiskStep step, std::intptr_t file = -1);
 
 }  // namespace cuewright

@@ -22,4 +22,10 @@ struct PairTables {
 // or when they hold different numbers of lines. Writes nothing.
 std::optional<PairTables> read_pair_tables(const std::filesystem::path& folder);
 
+// The tables of `state` filled anew, in the memory they hold, from the pair
+// in `folder` as read_pair_tables reads it; left empty when there is no
+// such pair or no room to hold it. For a Format that failed: the tables then
+// show what the files hold.
+void reread_pair_tables(const std::filesystem::path& folder, WorkState& state) noexcept;
+
 }  // namespace cuewright

@@ -2,13 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/subtitles/table_block.h"
 #include "core/time/timecode.h"
 
 namespace cuewright {
+
+// Both tables can be emptied and filled again in the memory they hold
+// (clear, the adds, then release_spare), so a new fill touches pages already
+// there rather than new ones, and the old and the new contents are never
+// held at once.
 
 // Time_Table: 1-based, fixed 29-byte records laid end to end in blocks that
 // never move, so a million subtitles cost 29 MB and no allocation each.
@@ -19,13 +26,33 @@ public:
     // Element i, 1 <= i <= count(): all 29 bytes, trailing spaces included.
     std::string_view entry(std::size_t i) const;
     // Stores a new last element: the first 29 bytes of `text`, padded with
-    // spaces on the right.
-    void add(std::string_view text);
-    friend bool operator==(const TimeTable&, const TimeTable&) = default;
+    // spaces on the right. Inline, as Format adds every subtitle.
+    void add(std::string_view text) {
+        if (count_ % kRecordsPerBlock == 0) start_block();
+        char* record = blocks_[count_ / kRecordsPerBlock].extend(kTimeLineWidth);
+        if (text.size() >= kTimeLineWidth) {
+            std::memcpy(record, text.data(), kTimeLineWidth);  // the usual line, in one go
+        } else {
+            if (!text.empty()) std::memcpy(record, text.data(), text.size());
+            std::memset(record + text.size(), ' ', kTimeLineWidth - text.size());
+        }
+        ++count_;
+    }
+    // No element; the blocks are kept for the adds that follow.
+    void clear();
+    // Frees the blocks kept that the adds since clear() did not reach.
+    void release_spare();
+    // The same elements.
+    friend bool operator==(const TimeTable& a, const TimeTable& b);
 
 private:
     static constexpr std::size_t kRecordsPerBlock = 32768;
-    std::vector<std::string> blocks_;  // each kRecordsPerBlock records but the last
+    static constexpr std::size_t kBlockBytes = kRecordsPerBlock * kTimeLineWidth;
+    // The block of the next record ready: a kept one or a new one.
+    void start_block();
+    // The first blocks hold the records, kRecordsPerBlock each but the last;
+    // any after them are empty, kept for reuse.
+    std::vector<TableBlock> blocks_;
     std::size_t count_ = 0;
 };
 
@@ -38,17 +65,34 @@ public:
     bool empty() const { return starts_.empty(); }
     // Element i, 1 <= i <= count().
     std::string_view entry(std::size_t i) const;
-    void add(std::string_view text);
-    friend bool operator==(const TextTable&, const TextTable&) = default;
+    void add(std::string_view text) {
+        // A text that does not fit starts a block; so does every text after
+        // one that ended beyond what an offset can hold.
+        constexpr std::size_t kFurthestStart = UINT32_MAX;
+        if (used_ == 0 || blocks_[used_ - 1].bytes.room() < text.size() ||
+            blocks_[used_ - 1].bytes.size() > kFurthestStart)
+            start_block(text.size());
+        TableBlock& block = blocks_[used_ - 1].bytes;
+        starts_.push_back(static_cast<std::uint32_t>(block.size()));
+        block.append(text);
+    }
+    // No element; the blocks are kept for the adds that follow.
+    void clear();
+    // Frees the blocks kept that the adds since clear() did not reach.
+    void release_spare();
+    // The same elements, however they lie in the blocks.
+    friend bool operator==(const TextTable& a, const TextTable& b);
 
 private:
     static constexpr std::size_t kBlockBytes = std::size_t{1024} * 1024;
     struct Block {
-        std::string bytes;
+        TableBlock bytes;
         std::size_t first = 0;  // 0-based index of its first text
-        friend bool operator==(const Block&, const Block&) = default;
     };
-    std::vector<Block> blocks_;
+    // The next block in use, with room for at least `size` bytes.
+    void start_block(std::size_t size);
+    std::vector<Block> blocks_;  // the first used_ hold the texts, the rest are kept for reuse
+    std::size_t used_ = 0;
     std::vector<std::uint32_t> starts_;  // where each text starts in its block
 };
 

@@ -424,5 +424,29 @@ TEST(Format, AnOutputThatCannotBeWrittenLeavesTheFilesAndTheStateAsTheyWere) {
     EXPECT_EQ(list_folder(folder.path()), "subtitle.dat\nsubtitle.srt\nsubtitle.txt\n");
 }
 
+// Emptied tables lend Format the memory they hold: the new subtitles lie
+// where the old ones did. A run that fails leaves them empty, as they were.
+TEST(Format, FillsEmptiedTablesInTheirOwnMemory) {
+    TempFolder folder;
+    WorkState state;
+    run_format(state, folder, kThree);
+    const char* first_time = state.Time_Table.entry(1).data();
+    const char* first_text = state.Text_Table.entry(1).data();
+    state.Time_Table.clear();
+    state.Text_Table.clear();
+    run_format(state, folder, crlf({"1", "00:00:07,000 --> 00:00:08,000", "Seven.", ""}));
+    EXPECT_EQ(entries_of(state.Text_Table), std::vector<std::string>{"Seven."});
+    EXPECT_EQ(entries_of(state.Time_Table), std::vector<std::string>{"00:00:07,000 --> 00:00:08,000"});
+    EXPECT_EQ(state.Time_Table.entry(1).data(), first_time);
+    EXPECT_EQ(state.Text_Table.entry(1).data(), first_text);
+
+    state.Time_Table.clear();
+    state.Text_Table.clear();
+    EXPECT_THROW(run_format(state, folder, "just text\r\n"), Failure);
+    EXPECT_TRUE(state.Time_Table.empty());
+    EXPECT_TRUE(state.Text_Table.empty());
+    EXPECT_EQ(read_file(folder / "subtitle.txt"), "Seven.\r\n");
+}
+
 }  // namespace
 }  // namespace cuewright

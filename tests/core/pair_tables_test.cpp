@@ -35,6 +35,32 @@ TEST(PairTables, AreTheTablesFormatLeftAndNothingIsWritten) {
     EXPECT_EQ(folder_state(folder.path()), before);
 }
 
+// Read again into tables that hold other subtitles: the pair's replace
+// them; without a whole pair the tables are left empty.
+TEST(PairTables, ReadAgainReplaceWhatTheTablesHeld) {
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "a whole pair" : "a line more in subtitle.dat");
+        TempFolder folder;
+        write_file(folder / "subtitle.txt", crlf({"Un.", "Deux."}));
+        write_file(folder / "subtitle.dat",
+                   crlf({"00:00:01,000 --> 00:00:02,000", "00:00:03,000 --> 00:00:04,000 ",
+                         whole ? "" : "00:00:05,000 --> 00:00:06,000"}));
+        WorkState state;
+        for (int i = 0; i < 50000; ++i) {
+            state.Time_Table.add("00:00:09,000 --> 00:00:10,000");
+            state.Text_Table.add("earlier");
+        }
+        const std::string before = folder_state(folder.path());
+        reread_pair_tables(folder.path(), state);
+        EXPECT_EQ(folder_state(folder.path()), before);
+        const std::vector<std::string> texts{"Un.", "Deux."};
+        const std::vector<std::string> times{"00:00:01,000 --> 00:00:02,000",
+                                             "00:00:03,000 --> 00:00:04,000"};
+        EXPECT_EQ(entries_of(state.Text_Table), whole ? texts : std::vector<std::string>());
+        EXPECT_EQ(entries_of(state.Time_Table), whole ? times : std::vector<std::string>());
+    }
+}
+
 struct PairCase {
     const char* name;
     std::optional<std::string> texts;  // subtitle.txt, none when missing

@@ -2,6 +2,7 @@
 // left fills the browser as after that Format, and writes nothing; a later
 // Format keeps a translation it replaces and says so.
 
+#include <filesystem>
 #include <memory>
 
 #include "ui/file_text.h"
@@ -163,6 +164,54 @@ private slots:
         control<QPushButton>(*o.window, "Formatage")->click();
         QCOMPARE(o.feedback.messages.size(), std::size_t{1});
         QCOMPARE(read_file(o.folder / "subtitle.txt~"), kTranslation);
+    }
+
+    // A Format that fails after the window opened on a pair: the tables are
+    // read back from the files it left, so the browser goes on with the
+    // subtitles they hold; as it was when they are the ones it opened on,
+    // set up anew when they changed meanwhile, empty when they are gone.
+    void aFailedFormatBrowsesWhatThePairHolds_data() {
+        QTest::addColumn<QString>("texts");  // what subtitle.txt holds when Format runs, "-" for none
+        QTest::addColumn<int>("count");      // the subtitle.dat written with it
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QStringList>("shown");  // subtxt, Label4, Label5, Start_File, End_File
+        const QString first = QString::fromStdString(start_of(1));
+        QTest::newRow("the pair it opened on")
+            << QString::fromStdString(kTranslation) << 3 << "1 3 2"
+            << QStringList{"2 - Deux.", "1", "3", first, QString::fromStdString(start_of(3))};
+        QTest::newRow("a pair changed since")
+            << "Eins.\r\nZwei.\r\n"
+            << 2 << "1 2 1" << QStringList{"1 - Eins.", "1", "2", first, QString::fromStdString(start_of(2))};
+        QTest::newRow("the pair gone")
+            << "-" << 3 << "0 0 0" << QStringList{"", "", "", first, QString::fromStdString(start_of(3))};
+    }
+    void aFailedFormatBrowsesWhatThePairHolds() {
+        QFETCH(QString, texts);
+        QFETCH(int, count);
+        QFETCH(QString, range);
+        QFETCH(QStringList, shown);
+        Opened o;
+        o.write("subtitle.srt", "just text\r\n");
+        o.write("subtitle.txt", kTranslation);
+        o.write("subtitle.dat", times_of(3));
+        o.open();
+        o.scroll()->setValue(2);
+        if (texts == "-") {
+            std::filesystem::remove(o.folder / "subtitle.txt");
+        } else {
+            o.write("subtitle.txt", texts.toStdString());
+            o.write("subtitle.dat", times_of(count));
+        }
+        control<QPushButton>(*o.window, "Formatage")->click();
+        QCOMPARE(o.feedback.messages.size(), std::size_t{1});
+        QCOMPARE(o.feedback.messages[0].kind, QString("failed"));
+        QCOMPARE(o.range(), range);
+        QCOMPARE((QStringList{o.caption("subtxt"), o.caption("Label4"), o.caption("Label5"),
+                              o.text("Start_File"), o.text("End_File")}),
+                 shown);
+        QCOMPARE(o.feedback.beeps, 0);
+        QCOMPARE(o.window->state().Time_Table.count(),
+                 static_cast<std::size_t>(range.section(' ', 1, 1).toInt()));
     }
 };
 
