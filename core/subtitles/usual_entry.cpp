@@ -5,6 +5,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "core/text/characters.h"
 #include "core/text/numbers.h"
@@ -105,6 +108,60 @@ bool is_usual_time_line(const char* line) {
 
 // The head of a usual entry (any empty lines, the index line, the time
 // line) at `at`: where the CR LF ending its time line ends, or null.
+
+// Then its text lines and closing empty line: where the entry ends, or null.
+// The first stop of a text line (next_stop), sixteen bytes at a time, as
+// every x86-64 processor can.
+struct NarrowStops {
+    [[gnu::always_inline]] static std::size_t next(std::string_view bytes) { return next_stop(bytes, 0); }
+    // A usual time line and its CR LF at `line`, where 31 bytes lie before `end`.
+    [[gnu::always_inline]] static bool usual_time_line(const char* line, const char* /*end*/) {
+        return is_usual_time_line(line) && line[kTimeLineShape.size()] == '\r' &&
+               line[kTimeLineShape.size() + 1] == '\n';
+    }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CUEWRIGHT_WIDE_STOPS 1
+// Thirty-two bytes at a time, for a processor with AVX2: half the
+// instructions per byte.
+struct WideStops {
+    [[gnu::target("avx2")]] static std::size_t next(std::string_view bytes) {
+        const char* const first = bytes.data();
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i arrow_end = _mm256_set1_epi8('>');
+        std::size_t at = 0;
+        for (; at + 32 <= bytes.size(); at += 32) {
+            const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
+            const auto stops = static_cast<unsigned>(_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, cr), _mm256_cmpeq_epi8(chunk, lf)),
+                                _mm256_cmpeq_epi8(chunk, arrow_end))));
+            if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops));
+        }
+        return next_stop(bytes, at);
+    }
+    // The same in one look where 32 bytes lie before `end`: each byte less
+    // the lowest its place holds, unsigned, is no more than the span of that
+    // place (a digit's highest less '0'; 0 where the byte is fixed; any byte
+    // after the CR LF).
+    [[gnu::target("avx2")]] static bool usual_time_line(const char* line, const char* end) {
+        if (end - line < 32) return NarrowStops::usual_time_line(line, end);
+        static constexpr char kLowest[33] = "00:00:00,000 --> 00:00:00,000\r\n\0";
+        static constexpr char kSpan[33] = "\x09\x09\0\x05\x09\0\x05\x09\0\x09\x09\x09\0\0\0\0\0"
+                                          "\x09\x09\0\x05\x09\0\x05\x09\0\x09\x09\x09\0\0\xFF";
+        const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLowest)));
+        const __m256i fits =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(offset,
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kSpan))),
+                              offset);
+        return _mm256_movemask_epi8(fits) == -1;
+    }
+};
+#endif
+
+template <class Stops>
 const char* head_at(const char* at, const char* end, UsualPlace& place) {
     const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
     place.lines = 0;
@@ -117,19 +174,19 @@ const char* head_at(const char* at, const char* end, UsualPlace& place) {
     if (at == index || !line_end(at)) return nullptr;
     at += kLineEnd.size();
     if (static_cast<std::size_t>(end - at) < kTimeLineShape.size() + kLineEnd.size() ||
-        !is_usual_time_line(at) || !line_end(at + kTimeLineShape.size()))
+        !Stops::usual_time_line(at, end))
         return nullptr;
     place.time_line = at;
     place.lines += 2;
     return at + kTimeLineShape.size() + kLineEnd.size();
 }
 
-// Then its text lines and closing empty line: where the entry ends, or null.
+template <class Stops>
 const char* body_at(const char* at, const char* end, UsualPlace& place) {
     place.texts = at;
     for (bool first = true;; first = false) {
         const std::string_view rest(at, static_cast<std::size_t>(end - at));
-        const char* const stop = at + next_stop(rest, 0);
+        const char* const stop = at + Stops::next(rest);
         if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
         const char front = *at;
         if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
@@ -148,6 +205,39 @@ const char* body_at(const char* at, const char* end, UsualPlace& place) {
     ++place.lines;
     return at + kLineEnd.size();
 }
+
+template <class Stops>
+UsualRow row_of(const char* at, const char* end, std::span<UsualPlace> places) {
+    UsualRow row;
+    UsualPlace ahead;
+    bool waiting = false;  // an entry found waits for the head after it
+    for (;;) {
+        const char* const body = head_at<Stops>(at, end, ahead);
+        if (body == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        // Taken only where the next entry starts as usually too.
+        if (waiting) ++row.count;
+        if (row.count == places.size()) return row;
+        UsualPlace& place = places[row.count];
+        place = ahead;
+        at = place.end = body_at<Stops>(body, end, place);
+        if (at == nullptr) {
+            row.stopped = true;
+            return row;
+        }
+        waiting = true;
+    }
+}
+
+#ifdef CUEWRIGHT_WIDE_STOPS
+// The row and all it calls compiled for AVX2, as one function.
+[[gnu::target("avx2"), gnu::flatten]] UsualRow usual_row_wide(const char* at, const char* end,
+                                                              std::span<UsualPlace> places) {
+    return row_of<WideStops>(at, end, places);
+}
+#endif
 
 }  // namespace
 
@@ -238,28 +328,11 @@ std::optional<UsualEntry> usual_entry(std::string_view bytes) {
     return entry;
 }
 
-UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places) {
-    UsualRow row;
-    UsualPlace ahead;
-    bool waiting = false;  // an entry found waits for the head after it
-    for (;;) {
-        const char* const body = head_at(at, end, ahead);
-        if (body == nullptr) {
-            row.stopped = true;
-            return row;
-        }
-        // Taken only where the next entry starts as usually too.
-        if (waiting) ++row.count;
-        if (row.count == places.size()) return row;
-        UsualPlace& place = places[row.count];
-        place = ahead;
-        at = place.end = body_at(body, end, place);
-        if (at == nullptr) {
-            row.stopped = true;
-            return row;
-        }
-        waiting = true;
-    }
+UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places, ScanSteps steps) {
+#ifdef CUEWRIGHT_WIDE_STOPS
+    if (steps == ScanSteps::Widest && __builtin_cpu_supports("avx2")) return usual_row_wide(at, end, places);
+#endif
+    return row_of<NarrowStops>(at, end, places);
 }
 
 }  // namespace cuewright

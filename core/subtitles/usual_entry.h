@@ -103,8 +103,14 @@ struct UsualRow {
     bool stopped = false;
 };
 
+// How usual_row looks for the end of a text line: 32 bytes a step where the
+// processor has AVX2 (chosen as it runs) and 16 otherwise, or 16 always, so
+// that the tests run both.
+enum class ScanSteps { Widest, Narrow };
+
 // The usual entries at `at`, before `end`, one after another, each of them
 // followed by the head of another, into `places`.
-UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places);
+UsualRow usual_row(const char* at, const char* end, std::span<UsualPlace> places,
+                   ScanSteps steps = ScanSteps::Widest);
 
 }  // namespace cuewright

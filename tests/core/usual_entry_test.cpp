@@ -102,7 +102,8 @@ TEST(UsualEntry, TakesTheHeadAloneAndThenTheBody) {
 // The entries usual_row finds, and where it stops, are those that
 // usual_head and add_usual_body find one after another, each followed by a
 // usual head: on every shape above, on usual ones of every kind, on each cut
-// short at every byte, and on all of them in a row.
+// short at every byte, on all of them in a row, and on a time line with
+// every byte in each of its places; in steps of 32 bytes and of 16.
 TEST(UsualEntry, FindsTheSameEntriesInARowFromRawBytes) {
     std::vector<std::string> cases = kOtherShapes;
     std::string all;
@@ -120,33 +121,46 @@ TEST(UsualEntry, FindsTheSameEntriesInARowFromRawBytes) {
         row += all;
         cases.push_back(row);
     }
-    for (const std::string& bytes : cases) {
-        std::vector<UsualPlace> places(3);
-        const UsualRow row = usual_row(bytes.data(), bytes.data() + bytes.size(), places);
-        std::size_t at = 0;
-        std::size_t expected = 0;
-        for (;; ++expected) {
-            auto entry = usual_head(std::string_view(bytes).substr(at));
-            if (!entry || !add_usual_body(std::string_view(bytes).substr(at), *entry) ||
-                !usual_head(std::string_view(bytes).substr(at + entry->size)) || expected == places.size())
-                break;
-            const UsualPlace& place = places[expected];
-            const std::string_view texts = entry->body.texts;
-            ASSERT_LT(expected, row.count) << ::testing::PrintToString(bytes);
-            EXPECT_EQ(place.time_line, entry->time_line.data());
-            EXPECT_EQ(place.texts, texts.data());
-            EXPECT_EQ(place.texts_end, texts.data() + texts.size());
-            EXPECT_EQ(place.first_end, texts.data() + texts.find("\r\n"));
-            // After the CR LF before the last line, when there are two lines or more.
-            const std::size_t before_last = texts.rfind("\r\n", texts.size() - 3);
-            EXPECT_EQ(place.last,
-                      texts.data() + (before_last == std::string_view::npos ? 0 : before_last + 2));
-            EXPECT_EQ(place.end, bytes.data() + at + entry->size);
-            EXPECT_EQ(place.lines, entry->lines);
-            at += entry->size;
+    // Every byte in every place of a time line and its line end.
+    const std::string timed =
+        crlf({"5", "12:34:56,789 --> 98:07:45,610", "Text", "", "6", kTime, "More", ""});
+    for (std::size_t at = 3; at < 3 + kTime.size() + 2; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string changed = timed;
+            changed[at] = static_cast<char>(byte);
+            cases.push_back(changed);
         }
-        EXPECT_EQ(row.count, expected) << ::testing::PrintToString(bytes);
-        EXPECT_EQ(row.stopped, expected < places.size()) << ::testing::PrintToString(bytes);
+    }
+    for (const std::string& bytes : cases) {
+        for (const ScanSteps steps : {ScanSteps::Widest, ScanSteps::Narrow}) {
+            std::vector<UsualPlace> places(3);
+            const UsualRow row = usual_row(bytes.data(), bytes.data() + bytes.size(), places, steps);
+            std::size_t at = 0;
+            std::size_t expected = 0;
+            for (;; ++expected) {
+                auto entry = usual_head(std::string_view(bytes).substr(at));
+                if (!entry || !add_usual_body(std::string_view(bytes).substr(at), *entry) ||
+                    !usual_head(std::string_view(bytes).substr(at + entry->size)) ||
+                    expected == places.size())
+                    break;
+                const UsualPlace& place = places[expected];
+                const std::string_view texts = entry->body.texts;
+                ASSERT_LT(expected, row.count) << ::testing::PrintToString(bytes);
+                EXPECT_EQ(place.time_line, entry->time_line.data());
+                EXPECT_EQ(place.texts, texts.data());
+                EXPECT_EQ(place.texts_end, texts.data() + texts.size());
+                EXPECT_EQ(place.first_end, texts.data() + texts.find("\r\n"));
+                // After the CR LF before the last line, when there are two lines or more.
+                const std::size_t before_last = texts.rfind("\r\n", texts.size() - 3);
+                EXPECT_EQ(place.last,
+                          texts.data() + (before_last == std::string_view::npos ? 0 : before_last + 2));
+                EXPECT_EQ(place.end, bytes.data() + at + entry->size);
+                EXPECT_EQ(place.lines, entry->lines);
+                at += entry->size;
+            }
+            EXPECT_EQ(row.count, expected) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(row.stopped, expected < places.size()) << ::testing::PrintToString(bytes);
+        }
     }
 }
 
