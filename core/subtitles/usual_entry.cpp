@@ -106,10 +106,6 @@ bool is_usual_time_line(const char* line) {
 #endif
 }
 
-// The head of a usual entry (any empty lines, the index line, the time
-// line) at `at`: where the CR LF ending its time line ends, or null.
-
-// Then its text lines and closing empty line: where the entry ends, or null.
 // The first stop of a text line (next_stop), sixteen bytes at a time, as
 // every x86-64 processor can.
 struct NarrowStops {
@@ -161,6 +157,8 @@ struct WideStops {
 };
 #endif
 
+// The head of a usual entry (any empty lines, the index line, the time
+// line) at `at`: where the CR LF ending its time line ends, or null.
 template <class Stops>
 const char* head_at(const char* at, const char* end, UsualPlace& place) {
     const auto line_end = [end](const char* p) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; };
@@ -181,6 +179,7 @@ const char* head_at(const char* at, const char* end, UsualPlace& place) {
     return at + kTimeLineShape.size() + kLineEnd.size();
 }
 
+// Then its text lines and closing empty line: where the entry ends, or null.
 template <class Stops>
 const char* body_at(const char* at, const char* end, UsualPlace& place) {
     place.texts = at;
@@ -311,7 +310,7 @@ std::optional<FollowingEntry> following_usual_entry(std::string_view bytes) {
         if (end == at || !line_end_at(bytes, end)) return std::nullopt;
         const char front = bytes[at];
         if (is_blank(front) || front == ';' || is_blank(bytes[end - 1])) return std::nullopt;
-        // Only a line that starts as a number does can be one.
+        // Only a line that starts as a number can be one.
         const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
         if (!first && may_be_number && is_number_text(bytes.substr(at, end - at))) return std::nullopt;
         at = end + kLineEnd.size();
