@@ -68,13 +68,17 @@ bool line_end_at(std::string_view bytes, std::size_t at) {
     return at + 1 < bytes.size() && bytes[at] == '\r' && bytes[at + 1] == '\n';
 }
 
-// A usual text line at `at`, without its CR LF; no value otherwise.
-std::optional<std::string_view> text_line_at(std::string_view bytes, std::size_t at) {
-    const std::size_t end = next_stop(bytes, at);
-    if (end == at || !line_end_at(bytes, end)) return std::nullopt;
-    const std::string_view line = bytes.substr(at, end - at);
-    if (is_blank(line.front()) || is_blank(line.back()) || line.front() == ';') return std::nullopt;
-    return line;
+// Whether the bytes from `line` up to its first stop `stop` are a usual text
+// line: not empty, no space or tab at either end, no ";" first, and no
+// number unless `number_allowed`. The one rule of every reading of an entry.
+[[gnu::always_inline]] inline bool is_usual_text_line(const char* line, const char* stop,
+                                                      bool number_allowed) {
+    if (stop == line) return false;
+    const char front = *line;
+    if (is_blank(front) || is_blank(stop[-1]) || front == ';') return false;
+    // Only a line that starts as a number can be one.
+    const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
+    return number_allowed || !may_be_number || !is_number_text({line, static_cast<std::size_t>(stop - line)});
 }
 
 // The 29 bytes at `line` hold kTimeLineShape's separators, and digits no
@@ -186,12 +190,7 @@ const char* body_at(const char* at, const char* end, UsualPlace& place) {
     for (bool first = true;; first = false) {
         const std::string_view rest(at, static_cast<std::size_t>(end - at));
         const char* const stop = at + Stops::next(rest);
-        if (stop == at || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return nullptr;
-        const char front = *at;
-        if (is_blank(front) || is_blank(stop[-1]) || front == ';') return nullptr;
-        // Only a line that starts as a number can be one.
-        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
-        if (!first && may_be_number && is_number_text({at, static_cast<std::size_t>(stop - at)}))
+        if (end - stop < 2 || stop[0] != '\r' || stop[1] != '\n' || !is_usual_text_line(at, stop, first))
             return nullptr;
         if (first) place.first_end = stop;
         place.last = at;
@@ -268,9 +267,11 @@ std::optional<UsualBody> usual_body(std::string_view bytes, bool first_may_be_nu
     UsualBody body;
     std::size_t at = 0;
     for (bool first = true;; first = false) {
-        const auto line = text_line_at(bytes, at);
-        if (!line || (!(first && first_may_be_number) && is_number_text(*line))) return std::nullopt;
-        at += line->size() + kLineEnd.size();
+        const std::size_t end = next_stop(bytes, at);
+        if (!line_end_at(bytes, end) ||
+            !is_usual_text_line(bytes.data() + at, bytes.data() + end, first && first_may_be_number))
+            return std::nullopt;
+        at = end + kLineEnd.size();
         ++body.lines;
         if (line_end_at(bytes, at)) break;
     }
@@ -307,12 +308,8 @@ std::optional<FollowingEntry> following_usual_entry(std::string_view bytes) {
     entry.lines = 3;
     for (bool first = true;; first = false) {
         const std::size_t end = next_stop(bytes, at);
-        if (end == at || !line_end_at(bytes, end)) return std::nullopt;
-        const char front = bytes[at];
-        if (is_blank(front) || front == ';' || is_blank(bytes[end - 1])) return std::nullopt;
-        // Only a line that starts as a number can be one.
-        const bool may_be_number = is_digit(front) || front == '-' || front == '+' || front == '.';
-        if (!first && may_be_number && is_number_text(bytes.substr(at, end - at))) return std::nullopt;
+        if (!line_end_at(bytes, end) || !is_usual_text_line(bytes.data() + at, bytes.data() + end, first))
+            return std::nullopt;
         at = end + kLineEnd.size();
         ++entry.lines;
         if (line_end_at(bytes, at)) break;
