@@ -29,9 +29,10 @@ constexpr std::size_t kLongestCopied = 1024;
 // digits, CR LF, within a fixed width copied whole.
 constexpr std::size_t kNumberWidth = 32;
 constexpr std::size_t kLargestCopiedEntry = kNumberWidth + 2 * (kLongestCopied + kLineEnd.size());
-// The bytes gathered before they are handed on: as large as an output's
-// block, which an output then writes straight from here.
-constexpr std::size_t kRun = std::size_t{1024} * 1024;
+// The bytes gathered before they are handed on: small enough to stay in the
+// processor's cache while the output copies them into its block, whose own
+// thread writes it while the next block fills.
+constexpr std::size_t kRun = std::size_t{64} * 1024;
 
 // The next entry's number as the lines that start the entry, its digits
 // counted up in place.

@@ -17,7 +17,7 @@ struct JoinedCounts {
     std::size_t time_lines = 0;
 };
 
-// Receives the bytes written, in runs of a megabyte or more but for the
+// Receives the bytes written, in runs of 64 KiB or more but for the
 // last.
 using ByteSink = std::function<void(std::string_view)>;
 
