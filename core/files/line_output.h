@@ -10,13 +10,11 @@
 
 #include "core/files/output_file.h"
 #include "core/files/working_folder.h"
+#include "core/text/line_end.h"
 
 namespace cuewright {
 
 class BlockWriter;
-
-// What ends every line written.
-inline constexpr std::string_view kLineEnd = "\r\n";
 
 // Writes lines, each followed by CR LF, to a temporary file beside the target
 // and puts it in place on commit (see OutputFile): a failure, a signal, a kill

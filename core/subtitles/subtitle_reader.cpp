@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/subtitles/line_reader.h"
+#include "core/text/line_end.h"
 #include "core/text/numbers.h"
 #include "core/text/short_copy.h"
 #include "core/time/timecode.h"
@@ -16,7 +17,6 @@ namespace {
 // to cost little against the entries.
 constexpr std::size_t kRunEntries = 512;
 constexpr std::size_t kJoinedBytes = std::size_t{64} * 1024;
-constexpr std::size_t kLineEndSize = 2;  // CR LF
 
 }  // namespace
 
@@ -115,7 +115,7 @@ std::optional<Subtitle> SubtitleReader::take_usual() {
     if (!open_) ++ordinal_;
     open_ = false;
     // One text line is handed out where it lies; more are joined.
-    std::string_view text = body.texts.substr(0, body.texts.size() - kLineEndSize);
+    std::string_view text = body.texts.substr(0, body.texts.size() - kLineEnd.size());
     if (text.find('\r') != std::string_view::npos) {
         done_text_.clear();
         for_each_text_line(body.texts, [&](std::string_view line) {
@@ -151,7 +151,7 @@ std::span<const Subtitle> SubtitleReader::usual_run() {
     for (; count < row.count; ++count) {
         const UsualPlace& place = places_[count];
         std::string_view text(place.texts, static_cast<std::size_t>(place.first_end - place.texts));
-        if (place.first_end + kLineEndSize != place.texts_end) {
+        if (place.first_end + kLineEnd.size() != place.texts_end) {
             // More than one line: the lines hold no CR, so each one ends theirs.
             const auto most = static_cast<std::size_t>(place.texts_end - place.texts);
             if (joined + most > kJoinedBytes) {
@@ -161,17 +161,17 @@ std::span<const Subtitle> SubtitleReader::usual_run() {
             char* const out = joined_.get() + joined;
             copy_short(out, text.data(), text.size());
             std::size_t size = text.size();
-            for (const char* line = place.first_end + kLineEndSize;;) {
+            for (const char* line = place.first_end + kLineEnd.size();;) {
                 const char* const line_end =
                     line == place.last
-                        ? place.texts_end - kLineEndSize
+                        ? place.texts_end - kLineEnd.size()
                         : static_cast<const char*>(
                               std::memchr(line, '\r', static_cast<std::size_t>(place.texts_end - line)));
                 out[size++] = ' ';
                 copy_short(out + size, line, static_cast<std::size_t>(line_end - line));
                 size += static_cast<std::size_t>(line_end - line);
                 if (line == place.last) break;
-                line = line_end + kLineEndSize;
+                line = line_end + kLineEnd.size();
             }
             text = {out, size};
             joined += size;

@@ -16,7 +16,6 @@ namespace cuewright {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 // Each digit the highest one its place may hold: minutes and seconds are at
 // most 59.
 constexpr std::string_view kTimeLineShape = "99:59:59,999 --> 99:59:59,999";

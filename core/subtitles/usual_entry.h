@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/text/line_end.h"
+
 namespace cuewright {
 
 // The entry nearly every SubRip file is made of, at the start of some bytes:
@@ -76,7 +78,6 @@ std::optional<FollowingEntry> following_usual_entry(std::string_view bytes);
 // Calls `each` with every text line of a body's texts, in order.
 template <typename Each>
 void for_each_text_line(std::string_view texts, Each each) {
-    constexpr std::string_view kLineEnd = "\r\n";
     for (std::size_t at = 0; at < texts.size();) {
         const std::size_t end = texts.find(kLineEnd, at);
         each(texts.substr(at, end - at));
